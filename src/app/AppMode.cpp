@@ -1,0 +1,40 @@
+#include "app/AppMode.h"
+
+#include <QQmlEngine>
+#include <algorithm>
+
+namespace gw {
+
+namespace {
+std::vector<AppMode>& registry() {
+    static std::vector<AppMode> modes;
+    return modes;
+}
+} // namespace
+
+const std::vector<AppMode>& app_modes() { return registry(); }
+
+AppModeRegistration::AppModeRegistration(AppMode mode) {
+    auto& modes = registry();
+    modes.push_back(std::move(mode));
+    // Static registration order depends on the link order; the usage text should not.
+    std::sort(modes.begin(), modes.end(),
+              [](const AppMode& a, const AppMode& b) { return a.flag < b.flag; });
+}
+
+QString app_usage(const QString& program) {
+    QString text = QStringLiteral("usage:\n");
+    for (const AppMode& m : app_modes()) {
+        text += QStringLiteral("  %1 %2 %3\n      %4\n").arg(program, m.flag, m.usage, m.summary);
+    }
+    text += QStringLiteral("common options: --data-dir DIR\n");
+    return text;
+}
+
+void prepare_qml_engine(QQmlEngine& engine) {
+    // Our modules keep their files under qrc:/qt/qml (the later Qt default).
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.addImportPath(QStringLiteral("qrc:/"));
+}
+
+} // namespace gw
