@@ -1,0 +1,427 @@
+#include "core/Rng.h"
+#include "core/Storage.h"
+#include "network/PlayerSession.h"
+#include "platform/CredentialStore.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <limits>
+
+using namespace gw;
+
+namespace {
+const QString SESSION_FILE = QString::fromLatin1(PlayerSession::FILE_NAME);
+
+QByteArray file_text() {
+    return Storage::read(SESSION_FILE).value_or(QByteArray());
+}
+
+void write_file(const QByteArray& text) {
+    QVERIFY(Storage::write(SESSION_FILE, text));
+}
+} // namespace
+
+class TestNetworkSession : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void load_data();
+    void load();
+    void save_round_trips_through_fish_hooks();
+    void progress_data();
+    void progress();
+    void guest_identity_rules();
+    void clear_then_guest_keeps_progress_with_new_ids();
+    void token_lives_in_the_store_not_the_file();
+    void old_file_token_moves_to_the_store();
+    void failed_write_is_silent();
+    void keychain_store_keeps_token_for_the_run();
+
+private:
+    std::unique_ptr<QTemporaryDir> _dir;
+};
+
+void TestNetworkSession::init() {
+    _dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(_dir->isValid());
+    Storage::set_data_dir(_dir->path());
+}
+
+void TestNetworkSession::load_data() {
+    QTest::addColumn<QByteArray>("text"); // empty: no file at all
+    QTest::addColumn<bool>("returns");
+    QTest::addColumn<QString>("player_id");
+    QTest::addColumn<QString>("nickname");
+    QTest::addColumn<QString>("provider");
+    QTest::addColumn<qint64>("level");
+    QTest::addColumn<qint64>("xp");
+    QTest::addColumn<QString>("fish");
+    QTest::addColumn<bool>("dnd");
+
+    const QString untouched = QStringLiteral("Acemi_Balik");
+    QTest::newRow("no file") << QByteArray() << false << "" << untouched << "guest" << qint64(1)
+                             << qint64(0) << "clownfish" << false;
+    QTest::newRow("json list") << QByteArray("[1,2]") << false << "" << untouched << "guest"
+                               << qint64(1) << qint64(0) << "clownfish" << false;
+    QTest::newRow("plain text") << QByteArray("hello") << false << "" << untouched << "guest"
+                                << qint64(1) << qint64(0) << "clownfish" << false;
+    QTest::newRow("truncated") << QByteArray(R"({"userId":"u1","playerXp":6)") << false << ""
+                               << untouched << "guest" << qint64(1) << qint64(0) << "clownfish"
+                               << false;
+    QTest::newRow("only userId") << QByteArray(R"({"userId":"u1"})") << true << ""
+                                 << "Balık"
+                                 << "guest" << qint64(1) << qint64(0) << "clownfish" << false;
+    QTest::newRow("xp 600 without level")
+        << QByteArray(R"({"userId":"u1","playerXp":600})") << true << ""
+        << "Balık"
+        << "guest" << qint64(3) << qint64(600) << "clownfish" << false;
+    QTest::newRow("level 0") << QByteArray(R"({"userId":"u1","playerXp":600,"playerLevel":0})")
+                             << true << ""
+                             << "Balık"
+                             << "guest" << qint64(1) << qint64(600) << "clownfish" << false;
+    QTest::newRow("fractions cut")
+        << QByteArray(R"({"userId":"u1","playerXp":600.9,"playerLevel":4.7})") << true << ""
+        << "Balık"
+        << "guest" << qint64(4) << qint64(600) << "clownfish" << false;
+    QTest::newRow("empty userId loads the rest")
+        << QByteArray(R"({"userId":"","playerId":"p_1","nickname":"Nemo","authProvider":"google",)"
+                      R"("activeFishId":"goldfish","playerXp":150,"dndMode":true})")
+        << false << "p_1"
+        << "Nemo"
+        << "google" << qint64(2) << qint64(150) << "goldfish" << true;
+    QTest::newRow("wrong types take defaults")
+        << QByteArray(R"({"userId":"u1","playerId":7,"nickname":null,"authProvider":[],)"
+                      R"("activeFishId":{},"playerXp":"600","playerLevel":"9","dndMode":"yes"})")
+        << true << ""
+        << "Balık"
+        << "guest" << qint64(1) << qint64(0) << "clownfish" << false;
+    QTest::newRow("numeric userId is no identity")
+        << QByteArray(R"({"userId":42})") << false << ""
+        << "Balık"
+        << "guest" << qint64(1) << qint64(0) << "clownfish" << false;
+}
+
+void TestNetworkSession::load() {
+    QFETCH(QByteArray, text);
+    QFETCH(bool, returns);
+    QFETCH(QString, player_id);
+    QFETCH(QString, nickname);
+    QFETCH(QString, provider);
+    QFETCH(qint64, level);
+    QFETCH(qint64, xp);
+    QFETCH(QString, fish);
+    QFETCH(bool, dnd);
+    if (!text.isEmpty()) {
+        write_file(text);
+    }
+    SessionFields f;
+    MemoryCredentialStore store;
+    PlayerSession s(f, store);
+    QCOMPARE(s.load(), returns);
+    QCOMPARE(f.player_id, player_id);
+    QCOMPARE(f.nickname, nickname);
+    QCOMPARE(f.auth_provider, provider);
+    QCOMPARE(f.player_level, level);
+    QCOMPARE(f.player_xp, xp);
+    QCOMPARE(s.active_fish_id(), fish);
+    QCOMPARE(f.dnd_mode, dnd);
+}
+
+void TestNetworkSession::save_round_trips_through_fish_hooks() {
+    QString fish_manager_fish = QStringLiteral("tiger_shark");
+    SessionFields f;
+    f.player_id = QStringLiteral("p_abc");
+    f.user_id = QStringLiteral("u-1");
+    f.nickname = QStringLiteral("Dory \"the\" \\ fish 🐟");
+    f.auth_provider = QStringLiteral("google");
+    f.user_email = QStringLiteral("kid@example.org");
+    f.dnd_mode = true;
+    f.player_level = 7;
+    f.player_xp = 5100;
+    f.total_fish_eaten = 12;
+    f.highest_score = 900;
+    f.matches_played = 4;
+    MemoryCredentialStore store;
+    PlayerSession s(f, store);
+    s.set_active_fish_hooks([&] { return fish_manager_fish; },
+                            [&](const QString& id) { fish_manager_fish = id; });
+    QVERIFY(s.save());
+
+    const QJsonObject written = QJsonDocument::fromJson(file_text()).object();
+    QCOMPARE(written.value(QLatin1String("activeFishId")).toString(),
+             QStringLiteral("tiger_shark"));
+    QCOMPARE(written.value(QLatin1String("playerLevel")).toInteger(), 7);
+
+    SessionFields g;
+    fish_manager_fish = QStringLiteral("clownfish");
+    PlayerSession t(g, store);
+    t.set_active_fish_hooks([&] { return fish_manager_fish; },
+                            [&](const QString& id) { fish_manager_fish = id; });
+    QVERIFY(t.load());
+    QCOMPARE(fish_manager_fish, QStringLiteral("tiger_shark"));
+    QCOMPARE(g.player_id, f.player_id);
+    QCOMPARE(g.user_id, f.user_id);
+    QCOMPARE(g.nickname, f.nickname);
+    QCOMPARE(g.auth_provider, f.auth_provider);
+    QCOMPARE(g.user_email, f.user_email);
+    QCOMPARE(g.dnd_mode, true);
+    QCOMPARE(g.player_level, 7);
+    QCOMPARE(g.player_xp, 5100);
+    QCOMPARE(g.total_fish_eaten, 12);
+    QCOMPARE(g.highest_score, 900);
+    QCOMPARE(g.matches_played, 4);
+}
+
+void TestNetworkSession::progress_data() {
+    QTest::addColumn<qint64>("xp_before");
+    QTest::addColumn<qint64>("level_before");
+    QTest::addColumn<qint64>("score");
+    QTest::addColumn<qint64>("kills");
+    QTest::addColumn<qint64>("best");
+    QTest::addColumn<bool>("completed");
+    QTest::addColumn<qint64>("xp");
+    QTest::addColumn<qint64>("level");
+    QTest::addColumn<qint64>("eaten");
+    QTest::addColumn<qint64>("highest"); // before: 200
+    QTest::addColumn<qint64>("matches"); // before: 3
+
+    QTest::newRow("3 kills and 130 points")
+        << qint64(0) << qint64(1) << qint64(130) << qint64(3) << qint64(150) << false << qint64(41)
+        << qint64(1) << qint64(3) << qint64(200) << qint64(3);
+    QTest::newRow("900 kills clamp to 500")
+        << qint64(0) << qint64(1) << qint64(0) << qint64(900) << qint64(0) << false << qint64(6000)
+        << qint64(7) << qint64(500) << qint64(200) << qint64(3);
+    QTest::newRow("139 plus 1 reaches level 2")
+        << qint64(139) << qint64(1) << qint64(25) << qint64(0) << qint64(0) << false << qint64(140)
+        << qint64(2) << qint64(0) << qint64(200) << qint64(3);
+    QTest::newRow("negative gains count 0")
+        << qint64(50) << qint64(1) << qint64(-500) << qint64(-3) << qint64(-1) << false
+        << qint64(50) << qint64(1) << qint64(0) << qint64(200) << qint64(3);
+    QTest::newRow("score clamps to 100000")
+        << qint64(0) << qint64(1) << qint64(250000) << qint64(0) << qint64(0) << false
+        << qint64(4000) << qint64(6) << qint64(0) << qint64(200) << qint64(3);
+    QTest::newRow("best score unclamped, completed match")
+        << qint64(0) << qint64(1) << qint64(10) << qint64(0) << qint64(250000) << true << qint64(0)
+        << qint64(1) << qint64(0) << qint64(250000) << qint64(4);
+    QTest::newRow("local level replaces a higher server level")
+        << qint64(0) << qint64(5) << qint64(25) << qint64(0) << qint64(0) << false << qint64(1)
+        << qint64(1) << qint64(0) << qint64(200) << qint64(3);
+    QTest::newRow("experience at the top of the range saturates")
+        << std::numeric_limits<qint64>::max() - 10 << qint64(1) << qint64(0) << qint64(5)
+        << qint64(0) << false << std::numeric_limits<qint64>::max() << qint64(256673390)
+        << qint64(5) << qint64(200) << qint64(3);
+}
+
+void TestNetworkSession::progress() {
+    QFETCH(qint64, xp_before);
+    QFETCH(qint64, level_before);
+    QFETCH(qint64, score);
+    QFETCH(qint64, kills);
+    QFETCH(qint64, best);
+    QFETCH(bool, completed);
+    SessionFields f;
+    f.user_id = QStringLiteral("u1");
+    f.player_xp = xp_before;
+    f.player_level = level_before;
+    f.highest_score = 200;
+    f.matches_played = 3;
+    MemoryCredentialStore store;
+    PlayerSession s(f, store);
+    const PlayerSession::ProgressGain g = s.add_local_progress(score, kills, best, completed);
+
+    QTEST(f.player_xp, "xp");
+    QTEST(f.player_level, "level");
+    QTEST(f.total_fish_eaten, "eaten");
+    QTEST(f.highest_score, "highest");
+    QTEST(f.matches_played, "matches");
+    QCOMPARE(g.kills_gained, std::clamp<qint64>(kills, 0, 500));
+    QCOMPARE(g.score_gained, std::clamp<qint64>(score, 0, 100000));
+    // The report is saved at once.
+    const QJsonObject written = QJsonDocument::fromJson(file_text()).object();
+    QCOMPARE(written.value(QLatin1String("playerXp")).toInteger(), f.player_xp);
+}
+
+void TestNetworkSession::guest_identity_rules() {
+    const QRegularExpression player_re(QStringLiteral("^p_[0-9a-f]{10}$"));
+    const QRegularExpression user_re(QStringLiteral("^[0-9a-f]{32}$"));
+    const QRegularExpression nick_re(QStringLiteral("^Balik_([0-9]{4})$"));
+    Rng rng(42);
+    MemoryCredentialStore store;
+
+    SessionFields f;
+    f.auth_provider = QStringLiteral("google");
+    PlayerSession s(f, store);
+    s.make_guest_identity(QString(), rng);
+    const auto m = nick_re.match(f.nickname);
+    QVERIFY2(m.hasMatch(), qPrintable(f.nickname));
+    QVERIFY(m.captured(1).toInt() >= 1000 && m.captured(1).toInt() <= 9999);
+    QVERIFY2(player_re.match(f.player_id).hasMatch(), qPrintable(f.player_id));
+    QVERIFY2(user_re.match(f.user_id).hasMatch(), qPrintable(f.user_id));
+    QCOMPARE(f.auth_provider, QStringLiteral("guest"));
+    QVERIFY(Storage::exists(SESSION_FILE));
+
+    // A session that has identifiers keeps them; a typed name is taken as it is.
+    const QString pid = f.player_id;
+    const QString uid = f.user_id;
+    s.make_guest_identity(QStringLiteral("Nemo"), rng);
+    QCOMPARE(f.nickname, QStringLiteral("Nemo"));
+    QCOMPARE(f.player_id, pid);
+    QCOMPARE(f.user_id, uid);
+
+    // Generated numbers spread over the whole range.
+    bool low = false;
+    bool high = false;
+    for (int i = 0; i < 2000; ++i) {
+        SessionFields g;
+        PlayerSession t(g, store);
+        t.make_guest_identity(QString(), rng);
+        const int n = nick_re.match(g.nickname).captured(1).toInt();
+        QVERIFY(n >= 1000 && n <= 9999);
+        low = low || n < 1100;
+        high = high || n > 9900;
+    }
+    QVERIFY(low && high);
+}
+
+void TestNetworkSession::clear_then_guest_keeps_progress_with_new_ids() {
+    Rng rng(7);
+    MemoryCredentialStore store;
+    SessionFields f;
+    PlayerSession s(f, store);
+    s.make_guest_identity(QStringLiteral("Nemo"), rng);
+    f.jwt_token = QStringLiteral("tok-123");
+    f.user_email = QStringLiteral("a@b.c");
+    f.dnd_mode = true;
+    s.add_local_progress(1000, 4, 700, true);
+    const QString pid = f.player_id;
+    const QString uid = f.user_id;
+    const qint64 xp = f.player_xp;
+    const qint64 level = f.player_level;
+    QCOMPARE(store.read_token(), QStringLiteral("tok-123"));
+
+    s.clear();
+    QVERIFY(!Storage::exists(SESSION_FILE));
+    QCOMPARE(store.read_token(), QString());
+    QCOMPARE(f.player_id, QString());
+    QCOMPARE(f.user_id, QString());
+    QCOMPARE(f.jwt_token, QString());
+    QCOMPARE(f.user_email, QString());
+    QCOMPARE(f.nickname, QStringLiteral("Super_Nemo"));
+    QCOMPARE(f.auth_provider, QStringLiteral("guest"));
+    QCOMPARE(f.dnd_mode, true);
+
+    SessionFields reloaded;
+    PlayerSession r(reloaded, store);
+    QVERIFY(!r.load());
+
+    s.make_guest_identity(QString(), rng);
+    QVERIFY(!f.player_id.isEmpty() && f.player_id != pid);
+    QVERIFY(!f.user_id.isEmpty() && f.user_id != uid);
+    QCOMPARE(f.player_xp, xp);
+    QCOMPARE(f.player_level, level);
+    QCOMPARE(f.total_fish_eaten, 4);
+    QCOMPARE(f.highest_score, 700);
+    QCOMPARE(f.matches_played, 1);
+}
+
+void TestNetworkSession::token_lives_in_the_store_not_the_file() {
+    MemoryCredentialStore store;
+    SessionFields f;
+    f.user_id = QStringLiteral("u1");
+    f.jwt_token = QStringLiteral("secret-token-XYZ");
+    PlayerSession s(f, store);
+    QVERIFY(s.save());
+    QVERIFY(!file_text().contains("secret-token-XYZ"));
+    QVERIFY(!file_text().contains("jwtToken"));
+    QCOMPARE(store.read_token(), QStringLiteral("secret-token-XYZ"));
+
+    SessionFields g;
+    PlayerSession t(g, store);
+    QVERIFY(t.load());
+    QCOMPARE(g.jwt_token, QStringLiteral("secret-token-XYZ"));
+}
+
+void TestNetworkSession::old_file_token_moves_to_the_store() {
+    // The store wins over the old key; without one the old key is taken. Either way the file
+    // no longer holds the token after the load.
+    for (const bool store_has_token : {false, true}) {
+        write_file(R"({"userId":"u1","nickname":"Old","jwtToken":"plain-old-token"})");
+        MemoryCredentialStore store;
+        if (store_has_token) {
+            store.write_token(QStringLiteral("stored-token"));
+        }
+        SessionFields f;
+        PlayerSession s(f, store);
+        QVERIFY(s.load());
+        const QString expected =
+            store_has_token ? QStringLiteral("stored-token") : QStringLiteral("plain-old-token");
+        QCOMPARE(f.jwt_token, expected);
+        QCOMPARE(store.read_token(), expected);
+        QVERIFY(!file_text().contains("plain-old-token"));
+        QVERIFY(!file_text().contains("jwtToken"));
+        QCOMPARE(QJsonDocument::fromJson(file_text()).object().value(QLatin1String("nickname")),
+                 QJsonValue(QStringLiteral("Old")));
+    }
+}
+
+void TestNetworkSession::failed_write_is_silent() {
+    // The data directory is a plain file, so nothing can be written below it.
+    const QString blocker = _dir->filePath(QStringLiteral("blocker"));
+    QFile file(blocker);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    Storage::set_data_dir(blocker + QStringLiteral("/sub"));
+
+    MemoryCredentialStore store;
+    SessionFields f;
+    f.user_id = QStringLiteral("u1");
+    f.jwt_token = QStringLiteral("t");
+    PlayerSession s(f, store);
+    QVERIFY(!s.save());
+    // The in-memory session and the token stay valid.
+    QCOMPARE(f.user_id, QStringLiteral("u1"));
+    QCOMPARE(store.read_token(), QStringLiteral("t"));
+    s.add_local_progress(50, 1, 50, false);
+    QCOMPARE(f.player_xp, 14);
+}
+
+void TestNetworkSession::keychain_store_keeps_token_for_the_run() {
+    // Works whether or not this machine has a secure store: the token always comes back for the
+    // run, and the missing-store notice is printed once at most.
+    KeychainCredentialStore store(QStringLiteral("GillwickTest"), QStringLiteral("session_token"),
+                                  2000);
+    const QString notice = QStringLiteral("[NetworkManager] No secure credential store; the "
+                                          "session token is kept in memory for this run");
+    int notices = 0;
+    static int* counter = nullptr;
+    counter = &notices;
+    static const QString* expected = nullptr;
+    expected = &notice;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& msg) {
+            if (msg == *expected) {
+                ++*counter;
+            }
+        });
+    (void)store.read_token();
+    store.write_token(QStringLiteral("run-token"));
+    QCOMPARE(store.read_token(), QStringLiteral("run-token"));
+    QTest::qWait(200); // lets background writes finish or fail
+    QCOMPARE(store.read_token(), QStringLiteral("run-token"));
+    store.write_token(QStringLiteral("second"));
+    QTest::qWait(200);
+    QCOMPARE(store.read_token(), QStringLiteral("second"));
+    store.remove_token();
+    QTest::qWait(200);
+    QCOMPARE(store.read_token(), QString());
+    qInstallMessageHandler(previous);
+    QCOMPARE(notices, store.is_secure() ? 0 : 1);
+}
+
+QTEST_GUILESS_MAIN(TestNetworkSession)
+#include "test_network_session.moc"
