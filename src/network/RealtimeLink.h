@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QObject>
+#include <QString>
+#include <QVector3D>
+#include <deque>
+#include <memory>
+
+class QWebSocket;
+
+namespace gw {
+
+class Clock;
+
+// Room membership and the state a reconnect resumes with; public fields of NetworkManager.
+struct RoomState {
+    QString current_room_id;
+    QString current_invite_code;
+    bool is_reconnecting = false;
+    QVector3D resume_pos;
+    qint64 resume_score = 15;
+    double resume_hp = 100.0;
+    bool has_resume_state = false;
+};
+
+// Counters of one link, for tools and diagnostics.
+struct LinkStats {
+    qint64 connect_attempts = 0;
+    qint64 connections = 0; // connected edges; every one after the first is a reconnect
+    qint64 frames_received = 0;
+};
+
+// The one WebSocket link to the game server and its per-frame step: connected and closed edges,
+// the reconnect timer, the tick watchdog, the send rule with its queue and the lifecycle notices.
+// The socket is event-driven; what it reports between frames is only buffered and is acted on in
+// process(), so "one frame" means one call of process().
+class RealtimeLink : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr qint64 MAX_INCOMING_BYTES = 512 * 1024;
+    static constexpr qint64 OUTGOING_FRAME_BYTES = 128 * 1024;
+    static constexpr qint64 TICK_TIMEOUT_MS = 4500;
+    static constexpr double FIRST_RETRY_S = 1.0;
+    static constexpr double RETRY_S = 2.0;
+
+    // What the link needs from its owner: the server address, the messages it sends on its own
+    // and the handling of what arrives.
+    class Host {
+    public:
+        virtual QString link_host() const = 0;
+        virtual int link_port() const = 0;
+        virtual QByteArray auth_message() const = 0;
+        virtual QByteArray rejoin_message() const = 0;
+        virtual QByteArray leave_message() const = 0;
+        virtual void handle_frame(QByteArrayView utf8) = 0;
+        virtual bool has_frame_ticks() const = 0;
+        // Folds this frame's ticks and delivers them.
+        virtual void finish_frame_ticks() = 0;
+
+    protected:
+        ~Host() = default;
+    };
+
+    RealtimeLink(Clock& clock, RoomState& room, Host& host, QObject* parent = nullptr);
+    ~RealtimeLink() override;
+
+    QString url() const;
+
+    void process(double dt);
+
+    void connect_websocket();
+    void disconnect_websocket();
+    bool is_connected() const { return _is_ws_connected; }
+    bool keeps_connected() const { return _should_keep_connected; }
+
+    // The send rule: at once when the link is open; otherwise queued (and the link opened) when
+    // the message may queue, else dropped.
+    void send(const QByteArray& message, bool may_queue);
+    // Sends leave (never queued) and flushes it; clears the room and resume state.
+    void leave_room();
+
+    void notify_close_request();
+    void notify_background();
+    void notify_resume();
+
+    const LinkStats& stats() const { return _stats; }
+    qsizetype pending_count() const { return static_cast<qsizetype>(_pending_outgoing_messages.size()); }
+
+Q_SIGNALS:
+    void connected_to_server();
+    void connection_closed();
+    void reconnecting_state_changed(bool is_reconnecting);
+
+private:
+    enum class State { Closed, Opening, Open, Closing };
+
+    State _read_state() const;
+    bool _is_open_for_sending() const;
+    void _send_now(const QByteArray& message);
+    void _flush();
+    void _enter_reconnecting();
+    void _connected_edge();
+    void _drop_socket();
+
+    Clock& _clock;
+    RoomState& _room;
+    Host& _host;
+
+    std::unique_ptr<QWebSocket> _ws;
+    // The socket's state as last read by the frame step (or changed by this class since).
+    State _state = State::Closed;
+    bool _in_connected_edge = false;
+    std::deque<QByteArray> _incoming;
+
+    bool _is_ws_connected = false;
+    bool _should_keep_connected = false;
+    double _reconnect_timer = 0.0;
+    qint64 _last_packet_time_ms = 0;
+    std::deque<QByteArray> _pending_outgoing_messages;
+    bool _paused_in_room = false;
+    LinkStats _stats;
+};
+
+} // namespace gw
