@@ -14,7 +14,9 @@ RealtimeLink::RealtimeLink(Clock& clock, RoomState& room, Host& host, QObject* p
     , _room(room)
     , _host(host) {}
 
-RealtimeLink::~RealtimeLink() { _drop_socket(); }
+RealtimeLink::~RealtimeLink() {
+    _drop_socket();
+}
 
 QString RealtimeLink::url() const {
     QUrl u;

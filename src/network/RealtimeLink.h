@@ -87,7 +87,9 @@ public:
     void notify_resume();
 
     const LinkStats& stats() const { return _stats; }
-    qsizetype pending_count() const { return static_cast<qsizetype>(_pending_outgoing_messages.size()); }
+    qsizetype pending_count() const {
+        return static_cast<qsizetype>(_pending_outgoing_messages.size());
+    }
 
 Q_SIGNALS:
     void connected_to_server();

@@ -1,0 +1,240 @@
+#include "network/NetworkManager.h"
+
+#include "core/Clock.h"
+#include "network/RealtimeMessages.h"
+#include "network/TickFolder.h"
+#include "platform/CredentialStore.h"
+
+#include <QDebug>
+#include <algorithm>
+
+#ifndef GILLWICK_SERVER_HOST
+#define GILLWICK_SERVER_HOST "127.0.0.1"
+#endif
+
+namespace gw {
+
+QString NetworkManager::default_server_host() {
+    return QString::fromUtf8(GILLWICK_SERVER_HOST);
+}
+
+NetworkManager::NetworkManager(CredentialStore& credentials, Clock& clock, QObject* parent)
+    : QObject(parent)
+    , _clock(clock)
+    , _session(*this, credentials)
+    , _link(clock, *this, *this) {
+    connect(&_link, &RealtimeLink::connected_to_server, this, &NetworkManager::connected_to_server);
+    connect(&_link, &RealtimeLink::connection_closed, this, &NetworkManager::connection_closed);
+    connect(&_link, &RealtimeLink::reconnecting_state_changed, this,
+            &NetworkManager::reconnecting_state_changed);
+}
+
+NetworkManager::~NetworkManager() = default;
+
+void NetworkManager::set_active_fish_hooks(std::function<QString()> get,
+                                           std::function<void(const QString&)> set) {
+    _session.set_active_fish_hooks(std::move(get), std::move(set));
+}
+
+QString NetworkManager::active_fish_id() const {
+    return _session.active_fish_id();
+}
+
+// Session -----------------------------------------------------------------------------------
+
+bool NetworkManager::load_session() {
+    const bool returning = _session.load();
+    Q_EMIT session_changed();
+    return returning;
+}
+
+void NetworkManager::save_session() {
+    _session.save();
+    Q_EMIT session_changed();
+}
+
+void NetworkManager::clear_session() {
+    _session.clear();
+    current_room_id.clear();
+    current_invite_code.clear();
+    has_resume_state = false;
+    Q_EMIT session_changed();
+}
+
+void NetworkManager::set_dnd_mode(bool enabled) {
+    dnd_mode = enabled;
+    save_session();
+}
+
+void NetworkManager::make_local_guest_identity(const QString& custom_nick) {
+    _session.make_guest_identity(custom_nick, _rng);
+    Q_EMIT session_changed();
+}
+
+void NetworkManager::report_match_progress(qint64 score_gained, qint64 kills_gained,
+                                           qint64 best_score, bool match_completed) {
+    _session.add_local_progress(score_gained, kills_gained, best_score, match_completed);
+    Q_EMIT session_changed();
+}
+
+// Realtime link ----------------------------------------------------------------------------
+
+void NetworkManager::process(double dt) {
+    _link.process(dt);
+}
+
+void NetworkManager::connect_websocket() {
+    _link.connect_websocket();
+}
+
+void NetworkManager::disconnect_websocket() {
+    _link.disconnect_websocket();
+}
+
+bool NetworkManager::is_connected_to_server() const {
+    return _link.is_connected();
+}
+
+void NetworkManager::update_resume_state(const QVector3D& pos, qint64 sc, double cur_hp) {
+    resume_pos = pos;
+    resume_score = std::max<qint64>(15, sc);
+    resume_hp = std::clamp(cur_hp, 15.0, 100.0);
+    has_resume_state = true;
+}
+
+void NetworkManager::_reset_resume_for_join() {
+    has_resume_state = false;
+    resume_score = 15;
+}
+
+void NetworkManager::join_room(const QString& room_id, const QString& invite_code) {
+    current_invite_code = invite_code;
+    _reset_resume_for_join();
+    connect_websocket();
+    _link.send(wire::join(room_id, active_fish_id(), invite_code), true);
+}
+
+void NetworkManager::quick_match() {
+    current_invite_code.clear();
+    _reset_resume_for_join();
+    connect_websocket();
+    _link.send(wire::quick_match(active_fish_id()), true);
+}
+
+void NetworkManager::leave_room() {
+    _link.leave_room();
+}
+
+QByteArray NetworkManager::auth_message() const {
+    return wire::auth(player_id, nickname, active_fish_id(), jwt_token);
+}
+
+QByteArray NetworkManager::rejoin_message() const {
+    return wire::rejoin(current_room_id, active_fish_id(), current_invite_code, has_resume_state,
+                        resume_score, resume_hp, resume_pos.x(), resume_pos.y(), resume_pos.z());
+}
+
+QByteArray NetworkManager::leave_message() const {
+    return wire::leave();
+}
+
+void NetworkManager::send_ws_auth() {
+    _link.send(auth_message(), true);
+}
+
+void NetworkManager::send_ws_rejoin() {
+    if (current_room_id.isEmpty()) {
+        return;
+    }
+    _link.send(rejoin_message(), false);
+}
+
+void NetworkManager::send_respawn() {
+    _link.send(wire::respawn(), true);
+}
+
+void NetworkManager::send_eat_school(qint64 count) {
+    if (!_link.is_connected() || count <= 0) {
+        return;
+    }
+    _link.send(wire::eat_school(count), false);
+}
+
+void NetworkManager::send_input(qint64 seq, double mx, double my, double angle, bool boost,
+                                double mz) {
+    if (!_link.is_connected()) {
+        return;
+    }
+    _link.send(wire::input(seq, mx, my, mz, angle, boost, _clock.monotonic_ms()), false);
+}
+
+void NetworkManager::notify_close_request() {
+    _link.notify_close_request();
+}
+
+void NetworkManager::notify_background() {
+    _link.notify_background();
+}
+
+void NetworkManager::notify_resume() {
+    _link.notify_resume();
+}
+
+// Received frames ---------------------------------------------------------------------------
+
+void NetworkManager::handle_frame(QByteArrayView utf8) {
+    ServerMessage m = decode_server_message(utf8);
+    switch (m.action) {
+    case ServerAction::Ignored:
+        return;
+    case ServerAction::AuthOk:
+        if (m.player_id) {
+            player_id = *m.player_id;
+        }
+        qInfo().noquote() << QStringLiteral("[NetworkManager] WebSocket Auth OK. PlayerId: ") +
+                                 player_id;
+        return;
+    case ServerAction::RoomJoined: {
+        current_room_id = m.room_id;
+        if (m.player_id) {
+            player_id = *m.player_id;
+        }
+        const QString fish = m.fish_id.value_or(active_fish_id());
+        qInfo().noquote() << QStringLiteral(
+                                 "[NetworkManager] Room Joined. RoomId: %1, PlayerId: %2")
+                                 .arg(current_room_id, player_id);
+        Q_EMIT room_joined(current_room_id, player_id, fish);
+        return;
+    }
+    case ServerAction::JoinError:
+        qInfo().noquote() << QStringLiteral("[NetworkManager] Join error: ") + m.message;
+        Q_EMIT room_join_failed(m.message);
+        return;
+    case ServerAction::RoomsList:
+        Q_EMIT rooms_updated(m.rooms);
+        return;
+    case ServerAction::GameTick:
+        ++_ticks_received;
+        _frame_ticks.push_back(std::move(m.tick));
+        return;
+    case ServerAction::LeftRoom:
+        current_room_id.clear();
+        return;
+    case ServerAction::Notification:
+        Q_EMIT notification_received(m.notification);
+        return;
+    }
+}
+
+void NetworkManager::finish_frame_ticks() {
+    if (_frame_ticks.empty()) {
+        return;
+    }
+    std::vector<GameTick> ticks;
+    ticks.swap(_frame_ticks);
+    const GameTick folded = fold_ticks(std::move(ticks));
+    ++_ticks_delivered;
+    Q_EMIT game_tick_received(folded);
+}
+
+} // namespace gw

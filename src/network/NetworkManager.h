@@ -1,0 +1,134 @@
+#pragma once
+
+#include "core/Clock.h"
+#include "core/Rng.h"
+#include "network/GameTick.h"
+#include "network/PlayerSession.h"
+#include "network/RealtimeLink.h"
+
+#include <QByteArrayView>
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QVector3D>
+#include <functional>
+#include <vector>
+
+namespace gw {
+
+class CredentialStore;
+
+// The global network service: the player session (SessionFields), the room and resume state
+// (RoomState) and the realtime link. The fields are public, as every screen reads them directly;
+// only the operations below change them. The work is done by small pieces (PlayerSession,
+// RealtimeLink, the message decoders) that this facade wires together.
+class NetworkManager : public QObject,
+                       public SessionFields,
+                       public RoomState,
+                       private RealtimeLink::Host {
+    Q_OBJECT
+    Q_PROPERTY(QString nickname MEMBER nickname NOTIFY session_changed)
+    Q_PROPERTY(QString player_id MEMBER player_id NOTIFY session_changed)
+    Q_PROPERTY(QString auth_provider MEMBER auth_provider NOTIFY session_changed)
+    Q_PROPERTY(QString user_email MEMBER user_email NOTIFY session_changed)
+    Q_PROPERTY(bool dnd_mode MEMBER dnd_mode NOTIFY session_changed)
+    Q_PROPERTY(qint64 player_level MEMBER player_level NOTIFY session_changed)
+    Q_PROPERTY(qint64 player_xp MEMBER player_xp NOTIFY session_changed)
+    Q_PROPERTY(qint64 total_fish_eaten MEMBER total_fish_eaten NOTIFY session_changed)
+    Q_PROPERTY(qint64 highest_score MEMBER highest_score NOTIFY session_changed)
+    Q_PROPERTY(bool is_reconnecting MEMBER is_reconnecting NOTIFY reconnecting_state_changed)
+
+public:
+    static constexpr int DEFAULT_PORT = 5010;
+    // The game server's host fixed in the build; the app may override it from its settings.
+    static QString default_server_host();
+
+    explicit NetworkManager(CredentialStore& credentials, Clock& clock = Clock::system(),
+                            QObject* parent = nullptr);
+    ~NetworkManager() override;
+
+    QString server_host = default_server_host();
+    int server_http_port = DEFAULT_PORT;
+    int server_ws_port = DEFAULT_PORT;
+
+    // The active fish identifier belongs to the fish catalogue; until it installs its hooks the
+    // service keeps its own ("clownfish").
+    void set_active_fish_hooks(std::function<QString()> get,
+                               std::function<void(const QString&)> set);
+    QString active_fish_id() const;
+
+    // Session.
+    bool load_session();
+    void save_session();
+    void clear_session();
+    void set_dnd_mode(bool enabled);
+    // The nickname rule, missing identifiers and provider "guest" of a guest sign-in; saves.
+    void make_local_guest_identity(const QString& custom_nick);
+    void report_match_progress(qint64 score_gained, qint64 kills_gained, qint64 best_score,
+                               bool match_completed = false);
+
+    // Realtime link.
+    void process(double dt);
+    void connect_websocket();
+    void disconnect_websocket();
+    bool is_connected_to_server() const;
+    void update_resume_state(const QVector3D& pos, qint64 sc, double cur_hp);
+    void join_room(const QString& room_id, const QString& invite_code = {});
+    void quick_match();
+    void leave_room();
+
+    void send_ws_auth();
+    void send_ws_rejoin();
+    void send_respawn();
+    void send_eat_school(qint64 count);
+    void send_input(qint64 seq, double mx, double my, double angle, bool boost, double mz = 0.0);
+
+    // Operating-system notices.
+    void notify_close_request();
+    void notify_background();
+    void notify_resume();
+
+    // What the frame step does with every received text frame, and at the end of its receive
+    // loop (fold this frame's ticks and emit them). Public so that tools can drive the handler.
+    void handle_frame(QByteArrayView utf8) override;
+    void finish_frame_ticks() override;
+
+    const LinkStats& link_stats() const { return _link.stats(); }
+    qint64 ticks_received() const { return _ticks_received; }
+    qint64 ticks_delivered() const { return _ticks_delivered; }
+    QString ws_url() const { return _link.url(); }
+
+Q_SIGNALS:
+    void connected_to_server();
+    void connection_closed();
+    void reconnecting_state_changed(bool is_reconnecting);
+    void game_tick_received(const gw::GameTick& tick);
+    void room_joined(const QString& room_id, const QString& player_id, const QString& fish_id);
+    void room_join_failed(const QString& err_msg);
+    void rooms_updated(const QVariantList& rooms);
+    void notification_received(const QVariantMap& notif_data);
+    // After the session fields were loaded, saved or cleared.
+    void session_changed();
+
+private:
+    // RealtimeLink::Host
+    QString link_host() const override { return server_host; }
+    int link_port() const override { return server_ws_port; }
+    QByteArray auth_message() const override;
+    QByteArray rejoin_message() const override;
+    QByteArray leave_message() const override;
+    bool has_frame_ticks() const override { return !_frame_ticks.empty(); }
+
+    void _reset_resume_for_join();
+
+    Clock& _clock;
+    PlayerSession _session;
+    RealtimeLink _link;
+    Rng _rng = Rng::from_entropy();
+    std::vector<GameTick> _frame_ticks;
+    qint64 _ticks_received = 0;
+    qint64 _ticks_delivered = 0;
+};
+
+} // namespace gw
