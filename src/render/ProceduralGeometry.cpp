@@ -1,0 +1,105 @@
+#include "render/ProceduralGeometry.h"
+
+#include "render/MeshCache.h"
+
+#include <QDebug>
+#include <cstring>
+
+namespace gw {
+
+ProceduralGeometry::ProceduralGeometry(QQuick3DObject* parent)
+    : QQuick3DGeometry(parent) {}
+
+void ProceduralGeometry::set_mesh(std::shared_ptr<const Mesh> mesh) {
+    _mesh = std::move(mesh);
+    _rebuild();
+    Q_EMIT mesh_changed();
+}
+
+void ProceduralGeometry::set_mesh(const Mesh& mesh) {
+    set_mesh(std::make_shared<const Mesh>(mesh));
+}
+
+void ProceduralGeometry::set_mesh_name(const QString& name) {
+    if (name == _mesh_name)
+        return;
+    _mesh_name = name;
+    auto mesh = MeshCache::get(name);
+    if (!mesh && !name.isEmpty())
+        qWarning().noquote() << "[ProceduralGeometry] Unknown mesh:" << name;
+    set_mesh(std::move(mesh));
+    Q_EMIT mesh_name_changed();
+}
+
+void ProceduralGeometry::set_fixed_bounds(bool on) {
+    if (on == _fixed_bounds)
+        return;
+    _fixed_bounds = on;
+    _apply_bounds();
+    Q_EMIT bounds_changed();
+}
+
+void ProceduralGeometry::set_bounds_min(const QVector3D& v) {
+    if (v == _bounds_min)
+        return;
+    _bounds_min = v;
+    _apply_bounds();
+    Q_EMIT bounds_changed();
+}
+
+void ProceduralGeometry::set_bounds_max(const QVector3D& v) {
+    if (v == _bounds_max)
+        return;
+    _bounds_max = v;
+    _apply_bounds();
+    Q_EMIT bounds_changed();
+}
+
+QByteArray ProceduralGeometry::vertex_bytes(const Mesh& mesh) {
+    const auto n = mesh.positions.size();
+    QByteArray bytes(static_cast<qsizetype>(n * STRIDE), Qt::Uninitialized);
+    auto* out = reinterpret_cast<float*>(bytes.data());
+    for (std::size_t i = 0; i < n; ++i) {
+        const QVector3D& p = mesh.positions[i];
+        const QVector3D nrm = i < mesh.normals.size() ? mesh.normals[i] : QVector3D(0, 1, 0);
+        const QVector2D uv = i < mesh.uv0.size() ? mesh.uv0[i] : QVector2D();
+        const QVector4D c = i < mesh.colours.size() ? mesh.colours[i] : QVector4D(1, 1, 1, 1);
+        const float v[12] = {p.x(),  p.y(),  p.z(), nrm.x(), nrm.y(), nrm.z(),
+                             uv.x(), uv.y(), c.x(), c.y(),   c.z(),   c.w()};
+        std::memcpy(out, v, sizeof v);
+        out += 12;
+    }
+    return bytes;
+}
+
+void ProceduralGeometry::_rebuild() {
+    clear();
+    if (!_mesh || _mesh->empty()) {
+        update();
+        return;
+    }
+    setStride(STRIDE);
+    setPrimitiveType(PrimitiveType::Triangles);
+    addAttribute(Attribute::PositionSemantic, 0, Attribute::F32Type);
+    addAttribute(Attribute::NormalSemantic, 3 * sizeof(float), Attribute::F32Type);
+    addAttribute(Attribute::TexCoord0Semantic, 6 * sizeof(float), Attribute::F32Type);
+    addAttribute(Attribute::ColorSemantic, 8 * sizeof(float), Attribute::F32Type);
+    addAttribute(Attribute::IndexSemantic, 0, Attribute::U32Type);
+    setVertexData(vertex_bytes(*_mesh));
+    QByteArray idx(static_cast<qsizetype>(_mesh->indices.size() * sizeof(std::uint32_t)),
+                   Qt::Uninitialized);
+    std::memcpy(idx.data(), _mesh->indices.data(), static_cast<std::size_t>(idx.size()));
+    setIndexData(idx);
+    _apply_bounds();
+    update();
+}
+
+void ProceduralGeometry::_apply_bounds() {
+    if (_fixed_bounds)
+        setBounds(_bounds_min, _bounds_max);
+    else if (_mesh)
+        setBounds(_mesh->bounds_min(), _mesh->bounds_max());
+    update();
+}
+
+} // namespace gw

@@ -1,0 +1,152 @@
+#include "render/InstanceTable.h"
+#include "render/MeshCache.h"
+#include "render/Primitives.h"
+#include "render/ProceduralGeometry.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Gillwick_RenderPlugin)
+
+using namespace gw;
+
+class TestRenderAdapters : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void table_edits_cost_one_upload_per_collection();
+    void collected_table_is_not_changed_by_later_edits();
+    void capacity_growth_keeps_entries_and_clamps();
+    void mesh_cache_builds_once_per_name();
+    void geometry_layout_and_fixed_bounds();
+    void qml_module_imports();
+};
+
+void TestRenderAdapters::table_edits_cost_one_upload_per_collection() {
+    InstanceTable t;
+    t.set_capacity(8);
+    int count = -1;
+    t.collect(&count);
+    const int base = t.upload_count();
+    QMatrix4x4 m;
+    for (int i = 0; i < 8; ++i) {
+        m.setToIdentity();
+        m.translate(float(i), 2, 3);
+        t.set_entry(i, m, {1, 0.5f, 0.25f, 1}, {float(i), 0, 0, 0});
+    }
+    t.set_drawn_count(5);
+    QVERIFY(t.dirty());
+    const QByteArray bytes = t.collect(&count);
+    QCOMPARE(count, 5);
+    QCOMPARE(t.upload_count(), base + 1);
+    QVERIFY(!t.dirty());
+    QCOMPARE(bytes.size(), qsizetype(8 * sizeof(InstanceTable::Entry)));
+    // Nothing changed: a further collection is not an upload.
+    t.collect(&count);
+    QCOMPARE(t.upload_count(), base + 1);
+    // Slot 3 reads back as a transform whose translation is in the fourth column.
+    QCOMPARE(t.transform(3).column(3), QVector4D(3, 2, 3, 1));
+    QCOMPARE(t.custom_data(3), QVector4D(3, 0, 0, 0));
+    const auto* e = reinterpret_cast<const InstanceTable::Entry*>(bytes.constData()) + 3;
+    QCOMPARE(e->row0, QVector4D(1, 0, 0, 3));
+    QCOMPARE(e->color, QVector4D(1, 0.5f, 0.25f, 1));
+    // Out-of-range writes are ignored and do not dirty the table.
+    t.set_transform(8, m);
+    t.set_transform(-1, m);
+    QVERIFY(!t.dirty());
+}
+
+void TestRenderAdapters::collected_table_is_not_changed_by_later_edits() {
+    InstanceTable t;
+    t.set_capacity(2);
+    QMatrix4x4 m;
+    m.translate(1, 0, 0);
+    t.set_transform(0, m);
+    int count = 0;
+    const QByteArray held = t.collect(&count); // what the renderer keeps until it uploads
+    m.translate(5, 0, 0);
+    t.set_transform(0, m);
+    const auto* e = reinterpret_cast<const InstanceTable::Entry*>(held.constData());
+    QCOMPARE(e->row0.w(), 1.0f);
+    QCOMPARE(t.transform(0).column(3).x(), 6.0f);
+}
+
+void TestRenderAdapters::capacity_growth_keeps_entries_and_clamps() {
+    InstanceTable t;
+    t.set_capacity(2);
+    QMatrix4x4 m;
+    m.translate(7, 8, 9);
+    t.set_transform(1, m);
+    t.set_drawn_count(5);
+    QCOMPARE(t.drawn_count(), 2);
+    t.set_capacity(4);
+    QCOMPARE(t.transform(1), m);
+    QCOMPARE(t.transform(3), QMatrix4x4(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1));
+    t.set_capacity(1);
+    QCOMPARE(t.drawn_count(), 1);
+    QCOMPARE(t.transform(1).column(3), QVector4D());
+}
+
+void TestRenderAdapters::mesh_cache_builds_once_per_name() {
+    int builds = 0;
+    auto build = [&] {
+        ++builds;
+        return primitives::box(1, 1, 1);
+    };
+    const auto a = MeshCache::get(QStringLiteral("test_box"), build);
+    const auto b = MeshCache::get(QStringLiteral("test_box"), build);
+    QCOMPARE(builds, 1);
+    QCOMPARE(a.get(), b.get());
+    QVERIFY(!MeshCache::get(QStringLiteral("test_nothing")));
+}
+
+void TestRenderAdapters::geometry_layout_and_fixed_bounds() {
+    Mesh m = primitives::quad(2, 4);
+    m.set_colour({0.1f, 0.2f, 0.3f, 0.4f});
+    ProceduralGeometry g;
+    g.set_mesh(m);
+    QCOMPARE(g.attributeCount(), 5);
+    QCOMPARE(g.stride(), ProceduralGeometry::STRIDE);
+    QCOMPARE(g.vertexData().size(), qsizetype(4 * ProceduralGeometry::STRIDE));
+    QCOMPARE(g.indexData().size(), qsizetype(6 * sizeof(std::uint32_t)));
+    const auto* f = reinterpret_cast<const float*>(g.vertexData().constData());
+    QCOMPARE(QVector3D(f[0], f[1], f[2]), m.positions[0]);
+    QCOMPARE(QVector3D(f[3], f[4], f[5]), QVector3D(0, 0, 1));
+    QCOMPARE(QVector4D(f[8], f[9], f[10], f[11]), QVector4D(0.1f, 0.2f, 0.3f, 0.4f));
+    QCOMPARE(g.boundsMin(), QVector3D(-1, -2, 0));
+    g.set_bounds_min({-220, -40, -140});
+    g.set_bounds_max({220, 60, 140});
+    QCOMPARE(g.boundsMin(), QVector3D(-1, -2, 0));
+    g.set_fixed_bounds(true);
+    QCOMPARE(g.boundsMin(), QVector3D(-220, -40, -140));
+    QCOMPARE(g.boundsMax(), QVector3D(220, 60, 140));
+}
+
+void TestRenderAdapters::qml_module_imports() {
+    MeshCache::register_builder(QStringLiteral("test_named_box"),
+                                [] { return primitives::box(1, 2, 3); });
+    QQmlEngine engine;
+    QQmlComponent c(&engine);
+    c.setData(R"(import QtQuick3D
+import Gillwick.Render
+Node {
+    property alias geometry: geo
+    property alias table: tab
+    ProceduralGeometry { id: geo; mesh_name: "test_named_box" }
+    InstanceTable { id: tab; capacity: 16; drawn_count: 3 }
+})",
+              QUrl());
+    std::unique_ptr<QObject> root(c.create());
+    QVERIFY2(root, qPrintable(c.errorString()));
+    auto* geo = root->property("geometry").value<ProceduralGeometry*>();
+    auto* tab = root->property("table").value<InstanceTable*>();
+    QVERIFY(geo && tab);
+    QCOMPARE(geo->vertex_count(), 24);
+    QCOMPARE(tab->capacity(), 16);
+    QCOMPARE(tab->drawn_count(), 3);
+}
+
+QTEST_MAIN(TestRenderAdapters)
+#include "test_render_adapters.moc"
