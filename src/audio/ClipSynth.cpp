@@ -110,7 +110,7 @@ double ClipSynth::duration(const QString& name) {
 }
 
 int ClipSynth::frame_count(double duration_s) {
-    // The guard keeps products such as 22050 * 0.36 from landing one frame short.
+    // The guard keeps a product that lands a hair below a whole number from losing a frame.
     return int(std::floor(double(SAMPLE_RATE) * duration_s + 1e-9));
 }
 

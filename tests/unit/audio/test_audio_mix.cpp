@@ -80,7 +80,8 @@ void TestAudioMix::muting_silences_a_playing_sound() {
     const QString conf = dir.filePath(QStringLiteral("alsoft.ini"));
     QFile ini(conf);
     QVERIFY(ini.open(QIODevice::WriteOnly));
-    ini.write("[general]\nchannels=mono\nsample-type=int16\nfrequency=22050\ndither=false\n[wave]\nfile=" +
+    ini.write("[general]\nchannels=mono\nsample-type=int16\nfrequency=22050\ndither=false\n[wave]"
+              "\nfile=" +
               wav.toUtf8() + "\n");
     ini.close();
     qputenv("ALSOFT_DRIVERS", "wave");
