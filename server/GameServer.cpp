@@ -1,0 +1,69 @@
+#include "server/GameServer.h"
+
+#include "server/InMemoryAccountDirectory.h"
+#include "server/RoomRoutes.h"
+
+#include "core/Rng.h"
+
+#include <QHostAddress>
+#include <QWebSocket>
+
+namespace gw {
+
+namespace {
+
+std::uint64_t seed_of(const ServerConfig& config) {
+    if (config.seed) {
+        return *config.seed;
+    }
+    Rng entropy = Rng::from_entropy();
+    return (std::uint64_t(entropy.next_u32()) << 32) | entropy.next_u32();
+}
+
+QHostAddress address_of(const QString& host) {
+    if (host == QLatin1StringView("localhost")) {
+        return QHostAddress(QHostAddress::LocalHost);
+    }
+    return QHostAddress(host);
+}
+
+} // namespace
+
+GameServer::GameServer(const ServerConfig& config, QObject* parent)
+    : QObject(parent)
+    , _config(config)
+    , _accounts(std::make_unique<InMemoryAccountDirectory>())
+    , _rooms(seed_of(config))
+    , _realtime(_rooms, _notifications, config.tick_rate, seed_of(config)) {
+    _realtime.set_account_directory(_accounts.get());
+    register_room_routes(_http, _rooms);
+    // The HTTP server hands an upgrade over only when a route takes the request; this one
+    // writes nothing, so the WebSocket handshake answers it.
+    _http.route(QStringLiteral("/ws"), [](const QHttpServerRequest&, QHttpServerResponder&&) {});
+    connect(&_http, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
+        while (_http.hasPendingWebSocketConnections()) {
+            _realtime.accept(_http.nextPendingWebSocketConnection().release());
+        }
+    });
+}
+
+GameServer::~GameServer() = default;
+
+void GameServer::set_account_directory(std::unique_ptr<AccountDirectory> accounts) {
+    _accounts = std::move(accounts);
+    _realtime.set_account_directory(_accounts.get());
+}
+
+quint16 GameServer::listen() {
+    const QHostAddress address = address_of(_config.host);
+    if (address.isNull()) {
+        return 0;
+    }
+    _port = _http.listen(address, _config.port);
+    if (_port != 0) {
+        _realtime.start();
+    }
+    return _port;
+}
+
+} // namespace gw

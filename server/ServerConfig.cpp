@@ -1,0 +1,64 @@
+#include "server/ServerConfig.h"
+
+#include <QCommandLineParser>
+
+namespace gw {
+
+std::optional<ServerConfig> ServerConfig::parse(const QStringList& args, QString* error) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Gillwick stand-in game server"));
+    parser.addHelpOption();
+    const QCommandLineOption host({QStringLiteral("host")}, QStringLiteral("Address to listen on."),
+                                  QStringLiteral("HOST"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption port({QStringLiteral("port")},
+                                  QStringLiteral("Port for HTTP and WebSocket (0: any free)."),
+                                  QStringLiteral("PORT"), QStringLiteral("5010"));
+    const QCommandLineOption data_dir({QStringLiteral("data-dir")},
+                                      QStringLiteral("Folder for the server's files."),
+                                      QStringLiteral("DIR"));
+    const QCommandLineOption db({QStringLiteral("db")}, QStringLiteral("Database URL."),
+                                QStringLiteral("URL"));
+    const QCommandLineOption rate({QStringLiteral("tick-rate")},
+                                  QStringLiteral("Game ticks per second (1-60)."),
+                                  QStringLiteral("N"), QStringLiteral("20"));
+    const QCommandLineOption seed({QStringLiteral("seed")},
+                                  QStringLiteral("Seed of the simulation's random generator."),
+                                  QStringLiteral("N"));
+    parser.addOptions({host, port, data_dir, db, rate, seed});
+    if (!parser.parse(args)) {
+        *error = parser.errorText();
+        return std::nullopt;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        *error = parser.helpText();
+        return std::nullopt;
+    }
+
+    ServerConfig config;
+    config.host = parser.value(host);
+    bool ok = false;
+    const uint p = parser.value(port).toUInt(&ok);
+    if (!ok || p > 65535) {
+        *error = QStringLiteral("--port needs a number from 0 to 65535");
+        return std::nullopt;
+    }
+    config.port = quint16(p);
+    config.tick_rate = parser.value(rate).toInt(&ok);
+    if (!ok || config.tick_rate < 1 || config.tick_rate > 60) {
+        *error = QStringLiteral("--tick-rate needs a number from 1 to 60");
+        return std::nullopt;
+    }
+    if (parser.isSet(seed)) {
+        const qulonglong s = parser.value(seed).toULongLong(&ok);
+        if (!ok) {
+            *error = QStringLiteral("--seed needs a whole number");
+            return std::nullopt;
+        }
+        config.seed = s;
+    }
+    config.data_dir = parser.value(data_dir);
+    config.db_url = parser.value(db);
+    return config;
+}
+
+} // namespace gw

@@ -1,0 +1,70 @@
+#include "server/GameServer.h"
+#include "server/ServerConfig.h"
+
+#include "core/Storage.h"
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+int g_signal_fds[2] = {-1, -1};
+
+// Only a write is safe inside a signal handler; the event loop reads it and quits.
+void on_signal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const auto n = ::write(g_signal_fds[0], &byte, 1);
+}
+
+void quit_on_signals(QCoreApplication& app) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signal_fds) != 0) {
+        return;
+    }
+    auto* notifier = new QSocketNotifier(g_signal_fds[1], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app] {
+        char byte = 0;
+        [[maybe_unused]] const auto n = ::read(g_signal_fds[1], &byte, 1);
+        app.quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = on_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("gillwick-server"));
+
+    QString error;
+    const auto config = gw::ServerConfig::parse(QCoreApplication::arguments(), &error);
+    if (!config) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 2;
+    }
+    if (!config->data_dir.isEmpty()) {
+        gw::Storage::set_data_dir(config->data_dir);
+    }
+    quit_on_signals(app);
+
+    gw::GameServer server(*config);
+    const quint16 port = server.listen();
+    if (port == 0) {
+        std::fprintf(stderr, "[Server] Cannot listen on %s:%u\n", qPrintable(config->host),
+                     unsigned(config->port));
+        return 1;
+    }
+    std::printf("[Server] Listening on http://%s:%u\n", qPrintable(config->host), unsigned(port));
+    std::fflush(stdout);
+    const int rc = QCoreApplication::exec();
+    std::printf("[Server] Stopped\n");
+    return rc;
+}

@@ -1,0 +1,504 @@
+#include "server/realtime/RealtimeService.h"
+
+#include "server/AccountDirectory.h"
+#include "server/NotificationHub.h"
+#include "server/rooms/RoomRegistry.h"
+#include "server/sim/SimValues.h"
+#include "server/sim/Species.h"
+
+#include "core/Clock.h"
+#include "core/JsonRead.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QWebSocket>
+#include <algorithm>
+#include <cmath>
+
+namespace gw {
+
+using json::read_bool;
+using json::read_int;
+using json::read_string;
+
+struct RealtimeService::Connection {
+    QWebSocket* socket = nullptr;
+    bool authed = false;
+    QString player_id;
+    QString nickname;
+    QString fish_id = QStringLiteral("clownfish");
+    QString user_id;
+    QString room_id;
+    bool needs_full_foods = false;
+    qint64 last_input_seq = 0;
+    double tokens = 2 * MESSAGES_PER_SECOND;
+    qint64 tokens_ms = 0;
+};
+
+namespace {
+
+QString clean_nickname(const QString& raw) {
+    QString out;
+    for (const QChar ch : raw) {
+        if (ch.category() != QChar::Other_Control && ch.category() != QChar::Other_Format) {
+            out.append(ch);
+        }
+    }
+    out = out.trimmed().left(RealtimeService::NICKNAME_LENGTH);
+    return out.isEmpty() ? QStringLiteral("Balık") : out;
+}
+
+// Player ids end up in every tick and in logs, so only a plain alphabet is taken.
+bool valid_player_id(const QString& id) {
+    if (id.isEmpty() || id.size() > RealtimeService::PLAYER_ID_LENGTH) {
+        return false;
+    }
+    return std::all_of(id.begin(), id.end(), [](QChar ch) {
+        return (ch >= QLatin1Char('a') && ch <= QLatin1Char('z')) ||
+               (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')) ||
+               (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('_') ||
+               ch == QLatin1Char('-');
+    });
+}
+
+std::optional<double> finite_number(const QJsonObject& o, QLatin1StringView key) {
+    const QJsonValue v = o.value(key);
+    if (v.isUndefined()) {
+        return 0.0;
+    }
+    if (!v.isDouble() || !std::isfinite(v.toDouble())) {
+        return std::nullopt;
+    }
+    return v.toDouble();
+}
+
+QJsonObject message(const char* action) {
+    return QJsonObject{{QStringLiteral("action"), QLatin1StringView(action)}};
+}
+
+} // namespace
+
+RealtimeService::RealtimeService(RoomRegistry& rooms, NotificationHub& notifications, int tick_rate,
+                                 std::uint64_t seed, QObject* parent)
+    : QObject(parent)
+    , _rooms(rooms)
+    , _tick_rate(std::clamp(tick_rate, 1, 60))
+    , _rng(seed, 0x7ea1ULL) {
+    _timer.setTimerType(Qt::PreciseTimer);
+    _timer.setInterval(1000 / _tick_rate);
+    connect(&_timer, &QTimer::timeout, this, &RealtimeService::tick);
+    connect(&_rooms, &RoomRegistry::rooms_changed, this, [this] { _rooms_dirty = true; });
+    connect(&_rooms, &RoomRegistry::room_closed, this, [this](const QString& id) {
+        for (const auto& c : _connections) {
+            if (c->room_id == id) {
+                c->room_id.clear();
+                _send(*c, message("left_room"));
+            }
+        }
+    });
+    connect(&notifications, &NotificationHub::notification_posted, this,
+            &RealtimeService::_push_notification);
+}
+
+RealtimeService::~RealtimeService() {
+    for (const auto& c : _connections) {
+        c->socket->disconnect(this);
+        c->socket->abort();
+        c->socket->deleteLater();
+    }
+}
+
+void RealtimeService::start() {
+    _timer.start();
+}
+
+void RealtimeService::accept(QWebSocket* socket) {
+    socket->setParent(this);
+    socket->setMaxAllowedIncomingMessageSize(MAX_INCOMING_BYTES);
+    socket->setMaxAllowedIncomingFrameSize(MAX_INCOMING_BYTES);
+    if (socket->requestUrl().path() != QLatin1StringView("/ws")) {
+        socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("unknown path"));
+        socket->deleteLater();
+        return;
+    }
+    auto c = std::make_unique<Connection>();
+    c->socket = socket;
+    c->tokens_ms = Clock::system().monotonic_ms();
+    Connection* raw = c.get();
+    _connections.push_back(std::move(c));
+    connect(socket, &QWebSocket::textMessageReceived, this,
+            [this, raw](const QString& text) { _on_text(*raw, text); });
+    // Queued, so a link that drops while a message of it is handled goes away afterwards.
+    connect(
+        socket, &QWebSocket::disconnected, this, [this, socket] { _drop(socket); },
+        Qt::QueuedConnection);
+}
+
+void RealtimeService::_drop(QWebSocket* socket) {
+    const auto it = std::find_if(_connections.begin(), _connections.end(),
+                                 [socket](const auto& c) { return c->socket == socket; });
+    if (it == _connections.end()) {
+        return;
+    }
+    _leave_room(**it);
+    _connections.erase(it);
+    socket->disconnect(this);
+    socket->deleteLater();
+}
+
+void RealtimeService::_send(Connection& c, const QJsonObject& msg) {
+    c.socket->sendTextMessage(QString::fromUtf8(QJsonDocument(msg).toJson(QJsonDocument::Compact)));
+}
+
+void RealtimeService::_send_join_error(Connection& c, const QString& text) {
+    QJsonObject msg = message("join_error");
+    msg.insert(QStringLiteral("message"), text);
+    _send(c, msg);
+}
+
+void RealtimeService::_send_rooms(Connection& c) {
+    QJsonObject msg = message("rooms_list");
+    msg.insert(QStringLiteral("rooms"), _rooms.rooms_json());
+    _send(c, msg);
+}
+
+void RealtimeService::_push_rooms_to_lobby() {
+    QJsonObject msg = message("rooms_list");
+    msg.insert(QStringLiteral("rooms"), _rooms.rooms_json());
+    const QString text = QString::fromUtf8(QJsonDocument(msg).toJson(QJsonDocument::Compact));
+    for (const auto& c : _connections) {
+        if (c->authed && c->room_id.isEmpty()) {
+            c->socket->sendTextMessage(text);
+        }
+    }
+}
+
+void RealtimeService::_push_notification(const QJsonObject& notification, const QString& user_id) {
+    QJsonObject msg = notification;
+    msg.insert(QStringLiteral("action"), QStringLiteral("notification"));
+    const QString text = QString::fromUtf8(QJsonDocument(msg).toJson(QJsonDocument::Compact));
+    for (const auto& c : _connections) {
+        if (c->authed && (user_id.isEmpty() || c->user_id == user_id)) {
+            c->socket->sendTextMessage(text);
+        }
+    }
+}
+
+RealtimeService::Connection* RealtimeService::_find_player(const QString& player_id) {
+    for (const auto& c : _connections) {
+        if (c->authed && c->player_id == player_id) {
+            return c.get();
+        }
+    }
+    return nullptr;
+}
+
+QString RealtimeService::_fresh_guest_id() {
+    QString id;
+    do {
+        id = QStringLiteral("g_%1%2")
+                 .arg(_rng.next_u32(), 8, 16, QLatin1Char('0'))
+                 .arg(_rng.next_u32() & 0xffffu, 4, 16, QLatin1Char('0'));
+    } while (_find_player(id) != nullptr || (_accounts && _accounts->player_id_owned(id)));
+    return id;
+}
+
+void RealtimeService::_on_text(Connection& c, const QString& text) {
+    const qint64 now = Clock::system().monotonic_ms();
+    c.tokens = std::min(2 * MESSAGES_PER_SECOND,
+                        c.tokens + double(now - c.tokens_ms) * MESSAGES_PER_SECOND / 1000.0);
+    c.tokens_ms = now;
+    if (c.tokens < 1.0) {
+        return;
+    }
+    c.tokens -= 1.0;
+
+    const std::optional<QJsonObject> msg = json::parse_object(text.toUtf8());
+    if (!msg) {
+        return;
+    }
+    const QString action = read_string(*msg, QLatin1StringView("action"));
+    if (action == QLatin1StringView("auth")) {
+        _handle_auth(c, *msg);
+        return;
+    }
+    if (!c.authed) {
+        if (action == QLatin1StringView("join") || action == QLatin1StringView("quick_match") ||
+            action == QLatin1StringView("rejoin")) {
+            _send_join_error(c, QStringLiteral("Sign in first."));
+        }
+        return;
+    }
+    if (action == QLatin1StringView("input")) {
+        _handle_input(c, *msg);
+    } else if (action == QLatin1StringView("join")) {
+        _handle_join(c, *msg);
+    } else if (action == QLatin1StringView("quick_match")) {
+        _handle_quick_match(c, *msg);
+    } else if (action == QLatin1StringView("rejoin")) {
+        _handle_rejoin(c, *msg);
+    } else if (action == QLatin1StringView("leave")) {
+        _leave_room(c);
+        _send(c, message("left_room"));
+    } else if (action == QLatin1StringView("respawn")) {
+        if (Room* room = _rooms.find(c.room_id)) {
+            room->sim().respawn_now(c.player_id);
+        }
+    } else if (action == QLatin1StringView("eat_school")) {
+        const qint64 count = read_int(*msg, QLatin1StringView("count"));
+        if (Room* room = _rooms.find(c.room_id); room != nullptr && count > 0) {
+            room->sim().eat_school(c.player_id, int(std::min<qint64>(count, 1000)));
+        }
+    }
+}
+
+void RealtimeService::_handle_auth(Connection& c, const QJsonObject& msg) {
+    const QString token = read_string(msg, QLatin1StringView("token"));
+    QString nickname = read_string(msg, QLatin1StringView("nickname"));
+    QString player_id;
+    QString user_id;
+    if (_accounts != nullptr && !token.isEmpty()) {
+        if (const auto user = _accounts->user_for_token(token)) {
+            user_id = *user;
+            player_id = AccountDirectory::player_id_for_user(user_id);
+            if (nickname.trimmed().isEmpty()) {
+                if (const auto profile = _accounts->profile(user_id)) {
+                    nickname = profile->nickname;
+                }
+            }
+        }
+    }
+    if (player_id.isEmpty()) {
+        player_id = read_string(msg, QLatin1StringView("playerId"));
+        // An account's identity is only taken with that account's token.
+        if (!valid_player_id(player_id) ||
+            (_accounts != nullptr && _accounts->player_id_owned(player_id))) {
+            player_id = _fresh_guest_id();
+        }
+    }
+
+    if (c.authed && c.player_id != player_id && !c.room_id.isEmpty()) {
+        _leave_room(c);
+        _send(c, message("left_room"));
+    }
+    // The newest link of a player wins; the older one is usually a link that died unseen.
+    if (Connection* other = _find_player(player_id); other != nullptr && other != &c) {
+        if (Room* room = _rooms.find(other->room_id)) {
+            // The fish stays in the room for this link's rejoin to take over.
+            c.room_id = room->id();
+            other->room_id.clear();
+        }
+        other->authed = false;
+        other->socket->close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("replaced"));
+    }
+
+    c.authed = true;
+    c.player_id = player_id;
+    c.user_id = user_id;
+    c.nickname = clean_nickname(nickname);
+    c.fish_id = sim::playable_species_or_default(read_string(msg, QLatin1StringView("fishId")));
+    if (Room* room = _rooms.find(c.room_id)) {
+        if (sim::SimFish* f = room->sim().find(c.player_id)) {
+            f->name = c.nickname;
+        }
+    }
+
+    QJsonObject reply = message("auth_ok");
+    reply.insert(QStringLiteral("playerId"), player_id);
+    _send(c, reply);
+    if (c.room_id.isEmpty()) {
+        _send_rooms(c);
+    }
+}
+
+void RealtimeService::_handle_join(Connection& c, const QJsonObject& msg) {
+    const QString room_id = read_string(msg, QLatin1StringView("roomId"));
+    const QString code = read_string(msg, QLatin1StringView("inviteCode"));
+    Room* room = nullptr;
+    if (room_id.isEmpty()) {
+        room = _rooms.find_by_invite_code(code);
+        if (room == nullptr) {
+            _send_join_error(c, QStringLiteral("Wrong invite code."));
+            return;
+        }
+    } else {
+        room = _rooms.find(room_id);
+        if (room == nullptr) {
+            _send_join_error(c, QStringLiteral("Room not found."));
+            return;
+        }
+        if (!room->invite_code_matches(code)) {
+            _send_join_error(c, QStringLiteral("Wrong invite code."));
+            return;
+        }
+    }
+    if (room->is_full() && c.room_id != room->id()) {
+        _send_join_error(c, QStringLiteral("Room is full."));
+        return;
+    }
+    _enter_room(c, *room, read_string(msg, QLatin1StringView("fishId"), c.fish_id));
+}
+
+void RealtimeService::_handle_quick_match(Connection& c, const QJsonObject& msg) {
+    Room* room = _rooms.pick_quick_match();
+    if (room == nullptr) {
+        _send_join_error(c, QStringLiteral("Every room is full."));
+        return;
+    }
+    _enter_room(c, *room, read_string(msg, QLatin1StringView("fishId"), c.fish_id));
+}
+
+void RealtimeService::_handle_rejoin(Connection& c, const QJsonObject& msg) {
+    Room* room = _rooms.find(read_string(msg, QLatin1StringView("roomId")));
+    if (room == nullptr) {
+        _leave_room(c);
+        _send_join_error(c, QStringLiteral("Room not found."));
+        return;
+    }
+    if (!room->invite_code_matches(read_string(msg, QLatin1StringView("inviteCode")))) {
+        _leave_room(c);
+        _send_join_error(c, QStringLiteral("Wrong invite code."));
+        return;
+    }
+    // A fish still swimming for this player (its old link died unseen) is taken over as it is:
+    // the server's own state beats the client's memory of it.
+    if (c.room_id == room->id() && room->sim().find(c.player_id) != nullptr) {
+        c.needs_full_foods = true;
+        c.last_input_seq = 0;
+        QJsonObject reply = message("room_joined");
+        reply.insert(QStringLiteral("roomId"), room->id());
+        reply.insert(QStringLiteral("playerId"), c.player_id);
+        reply.insert(QStringLiteral("fishId"), room->sim().find(c.player_id)->species);
+        _send(c, reply);
+        return;
+    }
+    if (room->is_full()) {
+        _send_join_error(c, QStringLiteral("Room is full."));
+        return;
+    }
+    const std::optional<int> remembered = room->remembered_score(c.player_id);
+    _enter_room(c, *room, read_string(msg, QLatin1StringView("fishId"), c.fish_id));
+    if (!read_bool(msg, QLatin1StringView("hasState"))) {
+        return;
+    }
+    const auto px = finite_number(msg, QLatin1StringView("px"));
+    const auto py = finite_number(msg, QLatin1StringView("py"));
+    const auto pz = finite_number(msg, QLatin1StringView("pz"));
+    const auto hp = finite_number(msg, QLatin1StringView("hp"));
+    if (!px || !py || !pz || !hp) {
+        return;
+    }
+    // The claimed score is held to what this room saw the player leave with, when it knows.
+    int score = int(std::clamp<qint64>(read_int(msg, QLatin1StringView("score"), sim::START_SCORE),
+                                       sim::START_SCORE, MAX_RESUME_SCORE));
+    if (remembered) {
+        score = std::min(score, std::max(*remembered, int(sim::START_SCORE)));
+    }
+    room->sim().restore(c.player_id, {*px, *py, *pz}, score, std::clamp(*hp, 15.0, 100.0));
+}
+
+void RealtimeService::_handle_input(Connection& c, const QJsonObject& msg) {
+    Room* room = _rooms.find(c.room_id);
+    if (room == nullptr) {
+        return;
+    }
+    const qint64 seq = read_int(msg, QLatin1StringView("seq"));
+    if (seq > 0 && seq <= c.last_input_seq) {
+        return; // stale or repeated
+    }
+    const auto mx = finite_number(msg, QLatin1StringView("mx"));
+    const auto my = finite_number(msg, QLatin1StringView("my"));
+    const auto mz = finite_number(msg, QLatin1StringView("mz"));
+    if (!mx || !my || !mz) {
+        return;
+    }
+    c.last_input_seq = std::max(c.last_input_seq, seq);
+    sim::MoveInput in{*mx, *my, *mz, read_bool(msg, QLatin1StringView("boost"))};
+    const double len = std::sqrt(in.mx * in.mx + in.my * in.my + in.mz * in.mz);
+    if (len > 1.0) {
+        in.mx /= len;
+        in.my /= len;
+        in.mz /= len;
+    }
+    room->sim().set_input(c.player_id, in);
+}
+
+void RealtimeService::_enter_room(Connection& c, Room& room, const QString& fish_id) {
+    if (c.room_id != room.id()) {
+        _leave_room(c);
+    }
+    c.fish_id = sim::playable_species_or_default(fish_id);
+    room.sim().add_player(c.player_id, c.nickname, c.fish_id);
+    c.room_id = room.id();
+    c.needs_full_foods = true;
+    c.last_input_seq = 0;
+    QJsonObject reply = message("room_joined");
+    reply.insert(QStringLiteral("roomId"), room.id());
+    reply.insert(QStringLiteral("playerId"), c.player_id);
+    reply.insert(QStringLiteral("fishId"), c.fish_id);
+    _send(c, reply);
+    _rooms.mark_changed();
+}
+
+void RealtimeService::_leave_room(Connection& c) {
+    if (c.room_id.isEmpty()) {
+        return;
+    }
+    if (Room* room = _rooms.find(c.room_id)) {
+        room->remember_departure(c.player_id);
+        room->sim().remove_fish(c.player_id);
+        _rooms.mark_changed();
+    }
+    c.room_id.clear();
+}
+
+void RealtimeService::tick() {
+    const double dt = 1.0 / _tick_rate;
+    _rooms.step(dt);
+
+    QHash<QString, std::vector<Connection*>> members;
+    int lobby = 0;
+    for (const auto& c : _connections) {
+        if (!c->authed) {
+            continue;
+        }
+        if (c->room_id.isEmpty()) {
+            ++lobby;
+        } else {
+            members[c->room_id].push_back(c.get());
+        }
+    }
+    _rooms.set_lobby_count(lobby);
+
+    for (const auto& room : _rooms.rooms()) {
+        const auto it = members.constFind(room->id());
+        const bool full_due = room->take_full_foods_due();
+        if (it != members.cend()) {
+            _encoder.begin(room->sim());
+            QString added;
+            QString full;
+            for (Connection* c : *it) {
+                QString& text = (full_due || c->needs_full_foods) ? full : added;
+                if (text.isEmpty()) {
+                    text =
+                        QString::fromUtf8(full_due || c->needs_full_foods ? _encoder.full_frame()
+                                                                          : _encoder.added_frame());
+                }
+                c->socket->sendTextMessage(text);
+                c->needs_full_foods = false;
+            }
+        }
+        room->sim().clear_tick_outputs();
+    }
+
+    _since_rooms_push += dt;
+    // Lobby lists follow changes, at most once a second.
+    if (_rooms_dirty && _since_rooms_push >= 1.0) {
+        _rooms_dirty = false;
+        _since_rooms_push = 0.0;
+        _push_rooms_to_lobby();
+    }
+}
+
+} // namespace gw

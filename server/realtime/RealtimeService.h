@@ -1,0 +1,83 @@
+#pragma once
+
+#include "server/realtime/TickEncoder.h"
+
+#include "core/Rng.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QTimer>
+#include <memory>
+#include <vector>
+
+class QWebSocket;
+
+namespace gw {
+
+class AccountDirectory;
+class NotificationHub;
+class Room;
+class RoomRegistry;
+
+// The realtime protocol: one WebSocket per client, room membership, steering input, and a game
+// tick for every room member at the tick rate.
+class RealtimeService : public QObject {
+    Q_OBJECT
+public:
+    // Client messages are small; anything larger is dropped by closing that one link.
+    static constexpr qint64 MAX_INCOMING_BYTES = 16 * 1024;
+    // A client may send this many messages per second (with a burst of twice as many); more are
+    // dropped unread.
+    static constexpr double MESSAGES_PER_SECOND = 120.0;
+    static constexpr qsizetype NICKNAME_LENGTH = 24;
+    static constexpr qsizetype PLAYER_ID_LENGTH = 64;
+    static constexpr int MAX_RESUME_SCORE = 5000;
+
+    RealtimeService(RoomRegistry& rooms, NotificationHub& notifications, int tick_rate,
+                    std::uint64_t seed, QObject* parent = nullptr);
+    ~RealtimeService() override;
+
+    void set_account_directory(const AccountDirectory* accounts) { _accounts = accounts; }
+
+    // Takes over an opened WebSocket.
+    void accept(QWebSocket* socket);
+    // Starts sending ticks at the tick rate.
+    void start();
+    // One tick: advances every room by 1 / tick rate and sends the ticks.
+    void tick();
+
+    int tick_rate() const { return _tick_rate; }
+    int connection_count() const { return int(_connections.size()); }
+
+private:
+    struct Connection;
+
+    void _on_text(Connection& c, const QString& text);
+    void _handle_auth(Connection& c, const QJsonObject& msg);
+    void _handle_join(Connection& c, const QJsonObject& msg);
+    void _handle_quick_match(Connection& c, const QJsonObject& msg);
+    void _handle_rejoin(Connection& c, const QJsonObject& msg);
+    void _handle_input(Connection& c, const QJsonObject& msg);
+    void _enter_room(Connection& c, Room& room, const QString& fish_id);
+    void _leave_room(Connection& c);
+    void _drop(QWebSocket* socket);
+    void _send(Connection& c, const QJsonObject& msg);
+    void _send_join_error(Connection& c, const QString& message);
+    void _send_rooms(Connection& c);
+    void _push_rooms_to_lobby();
+    void _push_notification(const QJsonObject& notification, const QString& user_id);
+    Connection* _find_player(const QString& player_id);
+    QString _fresh_guest_id();
+
+    RoomRegistry& _rooms;
+    const AccountDirectory* _accounts = nullptr;
+    int _tick_rate;
+    Rng _rng;
+    QTimer _timer;
+    TickEncoder _encoder;
+    std::vector<std::unique_ptr<Connection>> _connections;
+    bool _rooms_dirty = false;
+    double _since_rooms_push = 0.0;
+};
+
+} // namespace gw

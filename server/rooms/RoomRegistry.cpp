@@ -1,0 +1,122 @@
+#include "server/rooms/RoomRegistry.h"
+
+#include <array>
+
+namespace gw {
+
+namespace {
+
+struct PermanentRoom {
+    const char* id;
+    const char* name;
+};
+
+// The lobby's default rooms; the client shows their names in the player's language.
+constexpr std::array<PermanentRoom, 4> PERMANENT_ROOMS{{
+    {"perm_coral", "Mercan Kayalığı"},
+    {"perm_wreck", "Batık Gemi Derinlikleri"},
+    {"perm_trench", "Büyük Okyanus Çukuru"},
+    {"perm_lagoon", "Tropik Lagün"},
+}};
+
+} // namespace
+
+RoomRegistry::RoomRegistry(std::uint64_t seed, int food_count, QObject* parent)
+    : QObject(parent)
+    , _rng(seed, 0x5eedf00dULL)
+    , _food_count(food_count) {
+    for (const PermanentRoom& p : PERMANENT_ROOMS) {
+        RoomSpec spec{QString::fromUtf8(p.name), PERMANENT_MAX_PLAYERS, PERMANENT_BOTS, {}};
+        _rooms.push_back(std::make_unique<Room>(
+            QString::fromLatin1(p.id), spec, true,
+            (std::uint64_t(_rng.next_u32()) << 32) | _rng.next_u32(), _food_count));
+    }
+}
+
+Room* RoomRegistry::find(const QString& room_id) {
+    for (const auto& room : _rooms) {
+        if (room->id() == room_id) {
+            return room.get();
+        }
+    }
+    return nullptr;
+}
+
+Room* RoomRegistry::find_by_invite_code(const QString& code) {
+    if (code.trimmed().isEmpty()) {
+        return nullptr;
+    }
+    for (const auto& room : _rooms) {
+        if (room->has_invite_code() && room->invite_code_matches(code)) {
+            return room.get();
+        }
+    }
+    return nullptr;
+}
+
+Room* RoomRegistry::pick_quick_match() {
+    Room* best = nullptr;
+    for (const auto& room : _rooms) {
+        if (room->permanent() && !room->is_full() &&
+            (best == nullptr || room->player_count() > best->player_count())) {
+            best = room.get();
+        }
+    }
+    return best;
+}
+
+QString RoomRegistry::create_room(const RoomSpec& spec) {
+    const auto created =
+        std::count_if(_rooms.begin(), _rooms.end(), [](const auto& r) { return !r->permanent(); });
+    if (created >= MAX_CREATED_ROOMS) {
+        return {};
+    }
+    QString id;
+    do {
+        id = QStringLiteral("room_%1").arg(_rng.next_u32(), 8, 16, QLatin1Char('0'));
+    } while (find(id) != nullptr);
+    const std::uint64_t seed = (std::uint64_t(_rng.next_u32()) << 32) | _rng.next_u32();
+    _rooms.push_back(std::make_unique<Room>(id, spec, false, seed, _food_count));
+    Q_EMIT rooms_changed();
+    return id;
+}
+
+QJsonArray RoomRegistry::rooms_json() const {
+    QJsonArray list;
+    for (const auto& room : _rooms) {
+        list.append(room->info_json());
+    }
+    return list;
+}
+
+int RoomRegistry::online_count() const {
+    int count = _lobby_count;
+    for (const auto& room : _rooms) {
+        count += room->player_count();
+    }
+    return count;
+}
+
+void RoomRegistry::step(double dt) {
+    for (const auto& room : _rooms) {
+        room->step(dt);
+    }
+    const auto before = _rooms.size();
+    QStringList closed;
+    std::erase_if(_rooms, [&](const std::unique_ptr<Room>& room) {
+        const bool expired = !room->permanent() && room->player_count() == 0 &&
+                             room->empty_seconds() >= EMPTY_ROOM_LIFETIME;
+        if (expired) {
+            closed.append(room->id());
+        }
+        return expired;
+    });
+    for (const QString& id : closed) {
+        Q_EMIT room_closed(id);
+    }
+    if (_rooms.size() != before) {
+        Q_EMIT rooms_changed();
+    }
+}
+
+} // namespace gw

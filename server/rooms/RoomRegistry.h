@@ -1,0 +1,57 @@
+#pragma once
+
+#include "server/rooms/Room.h"
+
+#include <QJsonArray>
+#include <QObject>
+#include <memory>
+#include <vector>
+
+namespace gw {
+
+// Every room of this server: the four permanent ones and those players create. The realtime
+// side and the HTTP side both read and create rooms through it.
+class RoomRegistry : public QObject {
+    Q_OBJECT
+public:
+    // A created room with nobody in it closes after this many seconds.
+    static constexpr double EMPTY_ROOM_LIFETIME = 180.0;
+    // Created rooms are capped so that a flood of create requests cannot exhaust the machine.
+    static constexpr int MAX_CREATED_ROOMS = 64;
+    static constexpr int PERMANENT_MAX_PLAYERS = 36;
+    static constexpr int PERMANENT_BOTS = 28;
+
+    explicit RoomRegistry(std::uint64_t seed, int food_count = sim::DEFAULT_FOOD_COUNT,
+                          QObject* parent = nullptr);
+
+    Room* find(const QString& room_id);
+    // The room whose invite code this is, if any.
+    Room* find_by_invite_code(const QString& code);
+    // The permanent room with space that has the most players, so that players meet.
+    Room* pick_quick_match();
+    // Creates a room and answers its id; empty when no more rooms may be created.
+    QString create_room(const RoomSpec& spec);
+
+    const std::vector<std::unique_ptr<Room>>& rooms() const { return _rooms; }
+    QJsonArray rooms_json() const;
+    // Players in rooms plus connected players in the lobby.
+    int online_count() const;
+    void set_lobby_count(int count) { _lobby_count = count; }
+
+    // Advances every room by dt and closes created rooms that stayed empty too long.
+    void step(double dt);
+    // Room lists shown elsewhere are out of date (players came or went, rooms opened or closed).
+    void mark_changed() { Q_EMIT rooms_changed(); }
+
+Q_SIGNALS:
+    void rooms_changed();
+    void room_closed(const QString& room_id);
+
+private:
+    Rng _rng;
+    int _food_count;
+    int _lobby_count = 0;
+    std::vector<std::unique_ptr<Room>> _rooms;
+};
+
+} // namespace gw

@@ -1,0 +1,69 @@
+#pragma once
+
+// Tuning of the ocean simulation. server/README.md lists these values and what they feel like.
+namespace gw::sim {
+
+// Arena of game space; z is height.
+constexpr double ARENA_MIN_X = -3790.0;
+constexpr double ARENA_MAX_X = 3790.0;
+constexpr double ARENA_MIN_Y = -2190.0;
+constexpr double ARENA_MAX_Y = 2190.0;
+constexpr double ARENA_MIN_Z = -240.0;
+constexpr double ARENA_MAX_Z = 680.0;
+// Spawns keep clear of the walls.
+constexpr double SPAWN_MARGIN = 150.0;
+
+// Movement matches the client's prediction so that reconciliation stays small.
+constexpr double BOOST_FACTOR = 1.75;
+constexpr double MIN_SPEED_FACTOR = 0.65;
+constexpr double STEER_RATE = 7.5;
+constexpr double COAST_RATE = 6.0;
+constexpr double STEER_THRESHOLD = 0.05;
+constexpr double STOP_SPEED = 2.5;
+
+constexpr int START_SCORE = 15;
+constexpr int MAX_SCORE = 99999;
+// Size factor = 1 + growth * GROWTH_PER_ROOT * (sqrt(score) - sqrt(15)), capped.
+constexpr double GROWTH_PER_ROOT = 0.12;
+constexpr double MAX_SCALE = 4.5;
+
+// Boosting is allowed above the start score or shortly after being bitten, and burns score.
+constexpr double BOOST_COST_PER_SECOND = 4.0;
+constexpr double BITTEN_BOOST_WINDOW = 1.5;
+
+// Health: 100 at size 1, more for bigger fish; regrows after a quiet spell.
+constexpr double BASE_MAX_HP = 100.0;
+constexpr double MAX_HP_PER_SCALE = 20.0;
+constexpr double REGEN_DELAY = 3.0;
+constexpr double REGEN_PER_SECOND = 6.0;
+constexpr double SPAWN_INVULNERABLE = 3.0;
+constexpr double RESPAWN_DELAY = 5.0;
+
+// Mouth and body sizes in game units at size factor 1.
+constexpr double MOUTH_OFFSET = 16.0;
+constexpr double EAT_RADIUS = 24.0;
+constexpr double BODY_RADIUS = 22.0;
+constexpr double BITE_REACH = 14.0;
+// "Clearly bigger": the biter's size factor must be this many times the target's.
+constexpr double BITE_SIZE_RATIO = 1.12;
+constexpr double BITE_COOLDOWN = 0.6;
+constexpr double BITE_DAMAGE = 18.0;
+constexpr double BITE_DAMAGE_MAX_RATIO = 2.5;
+// Share of the eaten fish's score the eater gains.
+constexpr double KILL_SCORE_SHARE = 0.5;
+constexpr int MAX_FOODS_EATEN_PER_STEP = 4;
+
+// Foods: types 0, 1, 2 are worth 1, 2, 5 points and appear at these shares.
+constexpr int DEFAULT_FOOD_COUNT = 2500;
+constexpr int MAX_FOOD_COUNT = 4000;
+constexpr double FOOD_SHARE_TYPE1 = 0.13;
+constexpr double FOOD_SHARE_TYPE2 = 0.04;
+constexpr double FOOD_RESPAWN_MIN = 1.0;
+constexpr double FOOD_RESPAWN_MAX = 4.0;
+
+// Minnow schools are simulated by the client; the server credits what a fish can plausibly eat.
+constexpr int MINNOW_SCORE = 2;
+constexpr double MINNOW_BURST = 10.0;
+constexpr double MINNOWS_PER_SECOND = 6.0;
+
+} // namespace gw::sim

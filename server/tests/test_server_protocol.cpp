@@ -1,0 +1,600 @@
+#include "server/GameServer.h"
+#include "server/InMemoryAccountDirectory.h"
+#include "server/realtime/TickEncoder.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebSocket>
+#include <memory>
+#include <optional>
+
+using namespace gw;
+
+namespace {
+
+const QString ACCOUNT_USER = QStringLiteral("ab12-cd34-ef56-7788-99");
+const QString ACCOUNT_TOKEN = QStringLiteral("token-of-the-account");
+
+QJsonObject obj(std::initializer_list<std::pair<QString, QJsonValue>> items) {
+    QJsonObject o;
+    for (const auto& [k, v] : items) {
+        o.insert(k, v);
+    }
+    return o;
+}
+
+// A realtime client as the game opens it, recording every frame it gets.
+class Client {
+public:
+    explicit Client(quint16 port, const QString& path = QStringLiteral("/ws")) {
+        _ws.setMaxAllowedIncomingMessageSize(MAX_TICK_FRAME_BYTES);
+        QObject::connect(&_ws, &QWebSocket::textMessageReceived, [this](const QString& text) {
+            sizes.append(text.toUtf8().size());
+            const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+            received.append(doc.object());
+        });
+        _ws.open(QUrl(QStringLiteral("ws://127.0.0.1:%1%2").arg(port).arg(path)));
+    }
+    bool wait_open() {
+        return QTest::qWaitFor([this] { return _ws.state() == QAbstractSocket::ConnectedState; },
+                               5000);
+    }
+    bool wait_closed() {
+        return QTest::qWaitFor([this] { return _ws.state() == QAbstractSocket::UnconnectedState; },
+                               5000);
+    }
+    void send(const QJsonObject& o) {
+        _ws.sendTextMessage(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
+    }
+    void send_text(const QString& text) { _ws.sendTextMessage(text); }
+    QWebSocket& socket() { return _ws; }
+
+    // The next frame with this action after those already taken; waits for it.
+    std::optional<QJsonObject> next(const QString& action, int timeout_ms = 5000) {
+        std::optional<QJsonObject> found;
+        (void)QTest::qWaitFor(
+            [&] {
+                while (_cursor < received.size()) {
+                    const QJsonObject o = received.at(_cursor++);
+                    if (o.value(QLatin1StringView("action")).toString() == action) {
+                        found = o;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            timeout_ms);
+        return found;
+    }
+    int count(const QString& action) const {
+        int n = 0;
+        for (const QJsonObject& o : received) {
+            n += o.value(QLatin1StringView("action")).toString() == action ? 1 : 0;
+        }
+        return n;
+    }
+    // Signs in and answers the player id the server gave.
+    QString auth(const QString& player_id, const QString& token = {}) {
+        QJsonObject msg = obj({{QStringLiteral("action"), QStringLiteral("auth")},
+                               {QStringLiteral("playerId"), player_id},
+                               {QStringLiteral("nickname"), QStringLiteral("Deniz")},
+                               {QStringLiteral("fishId"), QStringLiteral("blue_tang")}});
+        if (!token.isEmpty()) {
+            msg.insert(QStringLiteral("token"), token);
+        }
+        send(msg);
+        const auto ok = next(QStringLiteral("auth_ok"));
+        return ok ? ok->value(QLatin1StringView("playerId")).toString() : QString();
+    }
+    std::optional<QJsonObject> join(const QString& room, const QString& code = {}) {
+        send(obj({{QStringLiteral("action"), QStringLiteral("join")},
+                  {QStringLiteral("roomId"), room},
+                  {QStringLiteral("fishId"), QStringLiteral("goldfish")},
+                  {QStringLiteral("inviteCode"), code}}));
+        return answer_to_join();
+    }
+    // room_joined or join_error, whichever comes first.
+    std::optional<QJsonObject> answer_to_join() {
+        std::optional<QJsonObject> found;
+        (void)QTest::qWaitFor(
+            [&] {
+                while (_cursor < received.size()) {
+                    const QJsonObject o = received.at(_cursor++);
+                    const QString a = o.value(QLatin1StringView("action")).toString();
+                    if (a == QLatin1StringView("room_joined") ||
+                        a == QLatin1StringView("join_error")) {
+                        found = o;
+                        return true;
+                    }
+                }
+                return false;
+            },
+            5000);
+        return found;
+    }
+
+    QList<QJsonObject> received;
+    QList<qsizetype> sizes;
+
+private:
+    QWebSocket _ws;
+    qsizetype _cursor = 0;
+};
+
+QJsonObject tick_data(const QJsonObject& tick) {
+    return tick.value(QLatin1StringView("data")).toObject();
+}
+
+std::optional<QJsonObject> fish_in(const QJsonObject& data, const QString& id) {
+    for (const QJsonValue& v : data.value(QLatin1StringView("fishes")).toArray()) {
+        if (v.toObject().value(QLatin1StringView("id")).toString() == id) {
+            return v.toObject();
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+class TestServerProtocol : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<GameServer> _server;
+    quint16 _port = 0;
+
+private Q_SLOTS:
+    void init() {
+        ServerConfig config;
+        config.port = 0;
+        config.seed = 7;
+        _server = std::make_unique<GameServer>(config);
+        auto accounts = std::make_unique<InMemoryAccountDirectory>();
+        accounts->add_account(
+            {ACCOUNT_USER, QStringLiteral("Kaptan"), 4, QStringLiteral("goldfish")}, ACCOUNT_TOKEN);
+        _server->set_account_directory(std::move(accounts));
+        _port = _server->listen();
+        QVERIFY(_port != 0);
+    }
+    void cleanup() { _server.reset(); }
+
+    void auth_binds_identity_data() {
+        QTest::addColumn<QString>("claimed");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<QString>("expected"); // "" means a fresh guest id
+        QTest::newRow("guest keeps its id") << "p_0123456789"
+                                            << ""
+                                            << "p_0123456789";
+        QTest::newRow("valid token binds the account")
+            << "p_whatever" << ACCOUNT_TOKEN << "p_ab12cd34ef";
+        QTest::newRow("account id without token is refused") << "p_ab12cd34ef"
+                                                             << ""
+                                                             << "";
+        QTest::newRow("wrong token is no token") << "p_ab12cd34ef"
+                                                 << "not-the-token"
+                                                 << "";
+        QTest::newRow("unsafe id is replaced") << "<b>\"x\"</b>"
+                                               << ""
+                                               << "";
+        QTest::newRow("empty id gets one") << ""
+                                           << ""
+                                           << "";
+    }
+    void auth_binds_identity() {
+        QFETCH(QString, claimed);
+        QFETCH(QString, token);
+        QFETCH(QString, expected);
+        Client c(_port);
+        QVERIFY(c.wait_open());
+        const QString id = c.auth(claimed, token);
+        if (expected.isEmpty()) {
+            QVERIFY(id.startsWith(QLatin1StringView("g_")));
+            QVERIFY(id != claimed);
+        } else {
+            QCOMPARE(id, expected);
+        }
+        // A lobby connection gets the room list at once.
+        const auto rooms = c.next(QStringLiteral("rooms_list"));
+        QVERIFY(rooms);
+        QStringList ids;
+        for (const QJsonValue& v : rooms->value(QLatin1StringView("rooms")).toArray()) {
+            ids.append(v.toObject().value(QLatin1StringView("roomId")).toString());
+            QCOMPARE(v.toObject().value(QLatin1StringView("maxPlayers")).toInt(), 36);
+            QCOMPARE(v.toObject().value(QLatin1StringView("botCount")).toInt(), 28);
+        }
+        QCOMPARE(ids, QStringList({"perm_coral", "perm_wreck", "perm_trench", "perm_lagoon"}));
+    }
+
+    void join_gets_full_foods_then_added_ticks() {
+        Client c(_port);
+        QVERIFY(c.wait_open());
+        const QString me = c.auth(QStringLiteral("p_tester0001"));
+        const auto joined = c.join(QStringLiteral("perm_wreck"));
+        QVERIFY(joined);
+        QCOMPARE(joined->value(QLatin1StringView("action")).toString(),
+                 QStringLiteral("room_joined"));
+        QCOMPARE(joined->value(QLatin1StringView("roomId")).toString(),
+                 QStringLiteral("perm_wreck"));
+        QCOMPARE(joined->value(QLatin1StringView("playerId")).toString(), me);
+        QCOMPARE(joined->value(QLatin1StringView("fishId")).toString(), QStringLiteral("goldfish"));
+
+        const auto first = c.next(QStringLiteral("game_tick"));
+        QVERIFY(first);
+        const QJsonObject d0 = tick_data(*first);
+        QCOMPARE(d0.value(QLatin1StringView("foodsFull")).toBool(false), true);
+        const QJsonArray foods = d0.value(QLatin1StringView("foods")).toArray();
+        QVERIFY(foods.size() > 2000);
+        for (const QJsonValue& v : foods) {
+            const QJsonObject f = v.toObject();
+            const int type = f.value(QLatin1StringView("type")).toInt(-1);
+            QVERIFY(type >= 0 && type <= 2);
+            QCOMPARE(f.value(QLatin1StringView("val")).toInt(), (type == 0   ? 1
+                                                                 : type == 1 ? 2
+                                                                             : 5));
+        }
+        const QJsonArray fishes = d0.value(QLatin1StringView("fishes")).toArray();
+        QCOMPARE(fishes.size(), 29);
+        const auto own = fish_in(d0, me);
+        QVERIFY(own);
+        for (const char* key :
+             {"name", "fishId", "px", "py", "pz", "vx", "vy", "vz", "facing", "scale", "score",
+              "hp", "maxHp", "alive", "respawnTimer", "boost", "bot", "invulnerable"}) {
+            QVERIFY2(own->contains(QLatin1StringView(key)), key);
+        }
+        QCOMPARE(own->value(QLatin1StringView("name")).toString(), QStringLiteral("Deniz"));
+        QCOMPARE(own->value(QLatin1StringView("score")).toInt(), 15);
+        QCOMPARE(own->value(QLatin1StringView("invulnerable")).toBool(), true);
+        QVERIFY(own->value(QLatin1StringView("id")).isString());
+
+        const QJsonArray board = d0.value(QLatin1StringView("leaderboard")).toArray();
+        QCOMPARE(board.size(), 10);
+        int last = 1 << 30;
+        for (int i = 0; i < board.size(); ++i) {
+            const QJsonObject e = board.at(i).toObject();
+            QCOMPARE(e.value(QLatin1StringView("rank")).toInt(), i + 1);
+            QVERIFY(e.value(QLatin1StringView("id")).isString());
+            QVERIFY(e.value(QLatin1StringView("score")).toInt() <= last);
+            last = e.value(QLatin1StringView("score")).toInt();
+        }
+
+        // Later ticks carry only what was added, and say so.
+        for (int i = 0; i < 5; ++i) {
+            const auto t = c.next(QStringLiteral("game_tick"));
+            QVERIFY(t);
+            const QJsonObject d = tick_data(*t);
+            QCOMPARE(d.value(QLatin1StringView("foodsFull")).toBool(true), false);
+            QVERIFY(d.value(QLatin1StringView("addedFoods")).isArray());
+            QVERIFY(!d.contains(QLatin1StringView("foods")));
+            QVERIFY(d.value(QLatin1StringView("events")).isArray());
+        }
+        for (const qsizetype size : c.sizes) {
+            QVERIFY(size < MAX_TICK_FRAME_BYTES);
+        }
+    }
+
+    void join_errors_data() {
+        QTest::addColumn<QString>("room");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("expected"); // room id joined, or the error message
+        QTest::newRow("unknown room") << "no_such_room"
+                                      << ""
+                                      << "Room not found.";
+        QTest::newRow("private room, wrong code") << "@private"
+                                                  << "nope"
+                                                  << "Wrong invite code.";
+        QTest::newRow("private room, no code") << "@private"
+                                               << ""
+                                               << "Wrong invite code.";
+        QTest::newRow("private room, right code") << "@private"
+                                                  << "Shell42"
+                                                  << "@private";
+        QTest::newRow("code alone, right") << ""
+                                           << "shell42"
+                                           << "@private";
+        QTest::newRow("code alone, wrong") << ""
+                                           << "Shell43"
+                                           << "Wrong invite code.";
+        QTest::newRow("code alone, empty") << ""
+                                           << ""
+                                           << "Wrong invite code.";
+        QTest::newRow("full room") << "@full"
+                                   << ""
+                                   << "Room is full.";
+    }
+    void join_errors() {
+        QFETCH(QString, room);
+        QFETCH(QString, code);
+        QFETCH(QString, expected);
+        const QString priv = _server->rooms().create_room(
+            {QStringLiteral("Secret"), 8, 2, QStringLiteral("Shell42")});
+        const QString full = _server->rooms().create_room({QStringLiteral("Tiny"), 1, 0, {}});
+        Client holder(_port);
+        QVERIFY(holder.wait_open());
+        holder.auth(QStringLiteral("p_holder0001"));
+        QVERIFY(holder.join(full));
+
+        room.replace(QStringLiteral("@private"), priv).replace(QStringLiteral("@full"), full);
+        expected.replace(QStringLiteral("@private"), priv);
+        Client c(_port);
+        QVERIFY(c.wait_open());
+        c.auth(QStringLiteral("p_joiner0001"));
+        const auto answer = c.join(room, code);
+        QVERIFY(answer);
+        if (answer->value(QLatin1StringView("action")).toString() ==
+            QLatin1StringView("room_joined")) {
+            QCOMPARE(answer->value(QLatin1StringView("roomId")).toString(), expected);
+        } else {
+            QCOMPARE(answer->value(QLatin1StringView("message")).toString(), expected);
+        }
+    }
+
+    void private_codes_are_never_listed() {
+        _server->rooms().create_room({QStringLiteral("Secret"), 8, 2, QStringLiteral("Shell42")});
+        Client c(_port);
+        QVERIFY(c.wait_open());
+        c.auth(QStringLiteral("p_lister0001"));
+        const auto rooms = c.next(QStringLiteral("rooms_list"));
+        QVERIFY(rooms);
+        const QJsonArray list = rooms->value(QLatin1StringView("rooms")).toArray();
+        QCOMPARE(list.size(), 5);
+        const QJsonObject created = list.last().toObject();
+        QCOMPARE(created.value(QLatin1StringView("hasInviteCode")).toBool(), true);
+        QCOMPARE(created.value(QLatin1StringView("inviteCode")).toString(), QString());
+    }
+
+    void quick_match_then_leave() {
+        Client other(_port);
+        QVERIFY(other.wait_open());
+        other.auth(QStringLiteral("p_other00001"));
+        QVERIFY(other.join(QStringLiteral("perm_lagoon")));
+
+        Client c(_port);
+        QVERIFY(c.wait_open());
+        const QString me = c.auth(QStringLiteral("p_quick00001"));
+        c.send(obj({{QStringLiteral("action"), QStringLiteral("quick_match")},
+                    {QStringLiteral("fishId"), QStringLiteral("megalodon")}}));
+        const auto joined = c.answer_to_join();
+        QVERIFY(joined);
+        // Quick match puts players together: the permanent room that already has someone.
+        QCOMPARE(joined->value(QLatin1StringView("roomId")).toString(),
+                 QStringLiteral("perm_lagoon"));
+        QCOMPARE(joined->value(QLatin1StringView("fishId")).toString(),
+                 QStringLiteral("megalodon"));
+        QVERIFY(c.next(QStringLiteral("game_tick")));
+
+        c.send(obj({{QStringLiteral("action"), QStringLiteral("leave")}}));
+        QVERIFY(c.next(QStringLiteral("left_room")));
+        const int ticks = c.count(QStringLiteral("game_tick"));
+        // The other member no longer sees the fish.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const auto t = other.next(QStringLiteral("game_tick"), 200);
+                return t && !fish_in(tick_data(*t), me);
+            },
+            5000));
+        QTest::qWait(200);
+        QCOMPARE(c.count(QStringLiteral("game_tick")), ticks);
+        // Back in the lobby, the room list follows the change.
+        QVERIFY(c.next(QStringLiteral("rooms_list")));
+    }
+
+    void rejoin_restores_resume_state() {
+        Client c(_port);
+        QVERIFY(c.wait_open());
+        const QString me = c.auth(QStringLiteral("p_resume0001"));
+        c.send(obj({{QStringLiteral("action"), QStringLiteral("rejoin")},
+                    {QStringLiteral("roomId"), QStringLiteral("perm_trench")},
+                    {QStringLiteral("fishId"), QStringLiteral("clownfish")},
+                    {QStringLiteral("inviteCode"), QString()},
+                    {QStringLiteral("hasState"), true},
+                    {QStringLiteral("score"), 140},
+                    {QStringLiteral("hp"), 55.5},
+                    {QStringLiteral("px"), 1200.0},
+                    {QStringLiteral("py"), -900.0},
+                    {QStringLiteral("pz"), 5000.0}}));
+        const auto joined = c.answer_to_join();
+        QVERIFY(joined);
+        QCOMPARE(joined->value(QLatin1StringView("action")).toString(),
+                 QStringLiteral("room_joined"));
+        const auto t = c.next(QStringLiteral("game_tick"));
+        QVERIFY(t);
+        QCOMPARE(tick_data(*t).value(QLatin1StringView("foodsFull")).toBool(), true);
+        const auto own = fish_in(tick_data(*t), me);
+        QVERIFY(own);
+        QVERIFY(own->value(QLatin1StringView("score")).toInt() >= 140);
+        QVERIFY(qAbs(own->value(QLatin1StringView("px")).toDouble() - 1200.0) < 20.0);
+        QVERIFY(qAbs(own->value(QLatin1StringView("py")).toDouble() + 900.0) < 20.0);
+        QVERIFY(own->value(QLatin1StringView("pz")).toDouble() <= 680.0);
+        QVERIFY(own->value(QLatin1StringView("hp")).toDouble() < 60.0);
+    }
+
+    void rejoin_claim_is_held_to_what_the_room_saw() {
+        Client c(_port);
+        QVERIFY(c.wait_open());
+        const QString me = c.auth(QStringLiteral("p_claim00001"));
+        QVERIFY(c.join(QStringLiteral("perm_coral")));
+        c.send(obj({{QStringLiteral("action"), QStringLiteral("leave")}}));
+        QVERIFY(c.next(QStringLiteral("left_room")));
+        c.send(obj({{QStringLiteral("action"), QStringLiteral("rejoin")},
+                    {QStringLiteral("roomId"), QStringLiteral("perm_coral")},
+                    {QStringLiteral("hasState"), true},
+                    {QStringLiteral("score"), 4000},
+                    {QStringLiteral("hp"), 100},
+                    {QStringLiteral("px"), 0},
+                    {QStringLiteral("py"), 0},
+                    {QStringLiteral("pz"), 0}}));
+        QVERIFY(c.answer_to_join());
+        const auto t = c.next(QStringLiteral("game_tick"));
+        QVERIFY(t);
+        const auto own = fish_in(tick_data(*t), me);
+        QVERIFY(own);
+        QVERIFY(own->value(QLatin1StringView("score")).toInt() < 30);
+    }
+
+    void newer_link_takes_over_the_fish() {
+        Client old_link(_port);
+        QVERIFY(old_link.wait_open());
+        const QString me = old_link.auth(QStringLiteral("p_twice00001"));
+        QVERIFY(old_link.join(QStringLiteral("perm_coral")));
+        _server->rooms().find(QStringLiteral("perm_coral"))->sim().find(me)->score = 321;
+
+        Client fresh(_port);
+        QVERIFY(fresh.wait_open());
+        QCOMPARE(fresh.auth(me), me);
+        QVERIFY(old_link.wait_closed());
+        fresh.send(obj({{QStringLiteral("action"), QStringLiteral("rejoin")},
+                        {QStringLiteral("roomId"), QStringLiteral("perm_coral")},
+                        {QStringLiteral("hasState"), true},
+                        {QStringLiteral("score"), 20},
+                        {QStringLiteral("hp"), 100},
+                        {QStringLiteral("px"), 0},
+                        {QStringLiteral("py"), 0},
+                        {QStringLiteral("pz"), 0}}));
+        QVERIFY(fresh.answer_to_join());
+        const auto t = fresh.next(QStringLiteral("game_tick"));
+        QVERIFY(t);
+        QCOMPARE(tick_data(*t).value(QLatin1StringView("foodsFull")).toBool(), true);
+        const auto own = fish_in(tick_data(*t), me);
+        QVERIFY(own);
+        QVERIFY(own->value(QLatin1StringView("score")).toInt() >= 300);
+    }
+
+    void bad_frames_are_dropped_and_others_served() {
+        Client good(_port);
+        QVERIFY(good.wait_open());
+        good.auth(QStringLiteral("p_good000001"));
+        QVERIFY(good.join(QStringLiteral("perm_coral")));
+
+        Client bad(_port);
+        QVERIFY(bad.wait_open());
+        for (const char* junk :
+             {"", "not json", "[1,2,3]", "{\"action\":42}", "{\"no\":\"action\"}",
+              "{\"action\":\"join\",\"roomId\":\"perm_coral\"}", "{\"action\":"}) {
+            bad.send_text(QString::fromLatin1(junk));
+        }
+        bad.socket().sendBinaryMessage(QByteArray("\x00\x01\x02", 3));
+        const QString bad_id = bad.auth(QStringLiteral("p_bad0000001"));
+        QCOMPARE(bad_id, QStringLiteral("p_bad0000001"));
+        // Joining before signing in is answered, not acted on.
+        QCOMPARE(bad.count(QStringLiteral("join_error")), 1);
+        QVERIFY(bad.join(QStringLiteral("perm_coral")));
+        for (const char* junk : {"{\"action\":\"input\",\"seq\":5,\"mx\":1e999,\"my\":0,\"mz\":0}",
+                                 "{\"action\":\"input\",\"seq\":6,\"mx\":\"left\"}",
+                                 "{\"action\":\"eat_school\",\"count\":1e300}",
+                                 "{\"action\":\"rejoin\",\"roomId\":null}"}) {
+            bad.send_text(QString::fromLatin1(junk));
+        }
+        bad.send_text(QString(int(RealtimeService::MAX_INCOMING_BYTES) + 10, QLatin1Char('x')));
+        QVERIFY(bad.wait_closed());
+        QCOMPARE(bad.socket().closeCode(), QWebSocketProtocol::CloseCodeTooMuchData);
+
+        const int before = good.count(QStringLiteral("game_tick"));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return good.count(QStringLiteral("game_tick")) > before + 3; }, 5000));
+        Client late(_port);
+        QVERIFY(late.wait_open());
+        QCOMPARE(late.auth(QStringLiteral("p_late000001")), QStringLiteral("p_late000001"));
+        // The dropped link's fish is gone from the room.
+        QVERIFY(!_server->rooms().find(QStringLiteral("perm_coral"))->sim().find(bad_id));
+    }
+
+    void input_is_validated_and_steers() {
+        Client c(_port);
+        QVERIFY(c.wait_open());
+        const QString me = c.auth(QStringLiteral("p_steer00001"));
+        QVERIFY(c.join(QStringLiteral("perm_coral")));
+        sim::SimFish* fish = _server->rooms().find(QStringLiteral("perm_coral"))->sim().find(me);
+        QVERIFY(fish);
+        c.send_text(
+            QStringLiteral("{\"action\":\"input\",\"seq\":2,\"mx\":1e999,\"my\":0,\"mz\":0}"));
+        c.send(obj({{QStringLiteral("action"), QStringLiteral("input")},
+                    {QStringLiteral("seq"), 3},
+                    {QStringLiteral("mx"), 3.0},
+                    {QStringLiteral("my"), 4.0},
+                    {QStringLiteral("mz"), 0.0},
+                    {QStringLiteral("angle"), 0.5},
+                    {QStringLiteral("boost"), false},
+                    {QStringLiteral("ts"), 123}}));
+        QVERIFY(QTest::qWaitFor([&] { return fish->input.my > 0.0; }, 5000));
+        QCOMPARE(fish->input.mx, 0.6);
+        QCOMPARE(fish->input.my, 0.8);
+        // An older input arriving late does not undo the newer one.
+        c.send(obj({{QStringLiteral("action"), QStringLiteral("input")},
+                    {QStringLiteral("seq"), 2},
+                    {QStringLiteral("mx"), -1.0},
+                    {QStringLiteral("my"), 0.0},
+                    {QStringLiteral("mz"), 0.0}}));
+        c.send(obj({{QStringLiteral("action"), QStringLiteral("eat_school")},
+                    {QStringLiteral("count"), 2}}));
+        QVERIFY(QTest::qWaitFor([&] { return fish->score == 19; }, 5000));
+        QCOMPARE(fish->input.mx, 0.6);
+    }
+
+    void notifications_are_pushed_live() {
+        Client c(_port);
+        QVERIFY(c.wait_open());
+        c.auth(QStringLiteral("p_notify0001"));
+        _server->notifications().post(obj({{QStringLiteral("titleEn"), QStringLiteral("No id")}}));
+        _server->notifications().post(
+            obj({{QStringLiteral("id"), QStringLiteral("n-7")},
+                 {QStringLiteral("titleEn"), QStringLiteral("Hello")},
+                 {QStringLiteral("roomId"), QStringLiteral("perm_coral")}}));
+        const auto n = c.next(QStringLiteral("notification"));
+        QVERIFY(n);
+        QCOMPARE(n->value(QLatin1StringView("id")).toString(), QStringLiteral("n-7"));
+        QCOMPARE(n->value(QLatin1StringView("titleEn")).toString(), QStringLiteral("Hello"));
+        QCOMPARE(c.count(QStringLiteral("notification")), 1);
+    }
+
+    void one_port_serves_http_and_only_ws_path() {
+        QNetworkAccessManager nam;
+        std::unique_ptr<QNetworkReply> reply(nam.get(
+            QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/api/rooms").arg(_port)))));
+        QVERIFY(QTest::qWaitFor([&] { return reply->isFinished(); }, 5000));
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        QCOMPARE(QJsonDocument::fromJson(reply->readAll()).array().size(), 4);
+
+        Client wrong(_port, QStringLiteral("/elsewhere"));
+        QVERIFY(wrong.wait_closed());
+        QVERIFY(wrong.received.isEmpty());
+    }
+
+    void executable_listens_and_stops_on_sigterm() {
+        QProcess proc;
+        proc.start(QStringLiteral(GILLWICK_SERVER_BIN),
+                   {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--seed"),
+                    QStringLiteral("3"), QStringLiteral("--tick-rate"), QStringLiteral("30")});
+        QVERIFY(proc.waitForStarted());
+        QByteArray out;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                proc.waitForReadyRead(50);
+                out += proc.readAllStandardOutput();
+                return out.contains('\n');
+            },
+            10000));
+        QVERIFY2(out.startsWith("[Server] Listening on http://127.0.0.1:"), out.constData());
+        const quint16 port = quint16(out.mid(out.lastIndexOf(':') + 1).trimmed().toUInt());
+        QVERIFY(port != 0);
+        Client c(port);
+        QVERIFY(c.wait_open());
+        QCOMPARE(c.auth(QStringLiteral("p_process001")), QStringLiteral("p_process001"));
+        proc.terminate();
+        QVERIFY(proc.waitForFinished(5000));
+        QCOMPARE(proc.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(proc.exitCode(), 0);
+
+        QProcess bad;
+        bad.start(QStringLiteral(GILLWICK_SERVER_BIN),
+                  {QStringLiteral("--tick-rate"), QStringLiteral("0")});
+        QVERIFY(bad.waitForFinished(5000));
+        QCOMPARE(bad.exitCode(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServerProtocol)
+#include "test_server_protocol.moc"
