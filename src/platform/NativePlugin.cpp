@@ -1,0 +1,14 @@
+#include "platform/NativePlugin.h"
+
+namespace gw {
+
+NativePluginHost& NativePluginHost::instance() {
+    static NativePluginHost host;
+    return host;
+}
+
+bool NativePluginHost::offers(QStringView method) const {
+    return _plugin && _plugin->has_method(method);
+}
+
+} // namespace gw
