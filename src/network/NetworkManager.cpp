@@ -4,6 +4,7 @@
 #include "network/RealtimeMessages.h"
 #include "network/TickFolder.h"
 #include "platform/CredentialStore.h"
+#include "platform/NativePlugin.h"
 
 #include <QDebug>
 #include <algorithm>
@@ -27,6 +28,7 @@ NetworkManager::NetworkManager(CredentialStore& credentials, Clock& clock, QObje
     connect(&_link, &RealtimeLink::connection_closed, this, &NetworkManager::connection_closed);
     connect(&_link, &RealtimeLink::reconnecting_state_changed, this,
             &NetworkManager::reconnecting_state_changed);
+    _web = new WebApi(*this, NativePluginHost::instance());
 }
 
 NetworkManager::~NetworkManager() = default;
@@ -51,6 +53,7 @@ bool NetworkManager::load_session() {
 void NetworkManager::save_session() {
     _session.save();
     Q_EMIT session_changed();
+    _web->after_session_save();
 }
 
 void NetworkManager::clear_session() {
@@ -69,12 +72,86 @@ void NetworkManager::set_dnd_mode(bool enabled) {
 void NetworkManager::make_local_guest_identity(const QString& custom_nick) {
     _session.make_guest_identity(custom_nick, _rng);
     Q_EMIT session_changed();
+    _web->after_session_save();
 }
 
 void NetworkManager::report_match_progress(qint64 score_gained, qint64 kills_gained,
                                            qint64 best_score, bool match_completed) {
-    _session.add_local_progress(score_gained, kills_gained, best_score, match_completed);
+    const auto gain =
+        _session.add_local_progress(score_gained, kills_gained, best_score, match_completed);
     Q_EMIT session_changed();
+    _web->after_session_save();
+    _web->report_progress_to_server(gain.score_gained, gain.kills_gained, best_score,
+                                    match_completed);
+}
+
+// Web API ----------------------------------------------------------------------------------
+
+void NetworkManager::guest_login(const QString& custom_nick) {
+    _web->guest_login(custom_nick);
+}
+
+void NetworkManager::login_with_firebase_google(const QString& id_token,
+                                                const QString& preferred_nick, QObject* context,
+                                                ResultCallback callback) {
+    _web->login_with_firebase_google(id_token, preferred_nick, context, std::move(callback));
+}
+
+void NetworkManager::set_nickname(const QString& new_nickname, QObject* context,
+                                  OkCallback callback) {
+    _web->set_nickname(new_nickname, context, std::move(callback));
+}
+
+void NetworkManager::fetch_user_profile(QObject* context, ResultCallback callback) {
+    _web->fetch_user_profile(context, std::move(callback));
+}
+
+void NetworkManager::fetch_online_count() {
+    _web->fetch_online_count();
+}
+
+void NetworkManager::fetch_rooms(QObject* context, RoomsCallback callback) {
+    _web->fetch_rooms(context, std::move(callback));
+}
+
+void NetworkManager::create_room(const QString& room_name, qint64 max_players, qint64 bot_count,
+                                 const QString& invite_code, QObject* context,
+                                 ResultCallback callback) {
+    _web->create_room(room_name, max_players, bot_count, invite_code, context, std::move(callback));
+}
+
+void NetworkManager::fetch_notifications_http(QObject* context, ListCallback callback,
+                                              qint64 limit) {
+    _web->fetch_notifications_http(context, std::move(callback), limit);
+}
+
+void NetworkManager::register_fcm_token_http(const QString& token) {
+    _web->register_fcm_token_http(token);
+}
+
+void NetworkManager::logout() {
+    _web->logout();
+}
+
+void NetworkManager::setup_push_notifications() {
+#ifdef Q_OS_ANDROID
+    _web->setup_push_notifications(true);
+#else
+    _web->setup_push_notifications(false);
+#endif
+}
+
+void NetworkManager::set_active_fish_id(const QString& fish_id) {
+    _session.set_active_fish_id(fish_id);
+}
+
+void NetworkManager::set_fish_catalogue_hooks(std::function<void()> apply_rules,
+                                              std::function<void()> fetch_list) {
+    _web->set_fish_catalogue_hooks(std::move(apply_rules), std::move(fetch_list));
+}
+
+void NetworkManager::set_plugin_host(NativePluginHost& plugins) {
+    _web->set_plugin_host(plugins);
 }
 
 // Realtime link ----------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "network/GameTick.h"
 #include "network/PlayerSession.h"
 #include "network/RealtimeLink.h"
+#include "network/WebApi.h"
 
 #include <QByteArrayView>
 #include <QObject>
@@ -18,6 +19,7 @@
 namespace gw {
 
 class CredentialStore;
+class NativePluginHost;
 
 // The global network service: the player session (SessionFields), the room and resume state
 // (RoomState) and the realtime link. The fields are public, as every screen reads them directly;
@@ -84,6 +86,45 @@ public:
     void send_eat_school(qint64 count);
     void send_input(qint64 seq, double mx, double my, double angle, bool boost, double mz = 0.0);
 
+    // Web API and account operations (WebApi does the work). A callback runs only while its
+    // context object exists; pass the screen that asked.
+    using ResultCallback = WebApi::ResultCallback;
+    using OkCallback = WebApi::OkCallback;
+    using RoomsCallback = WebApi::RoomsCallback;
+    using ListCallback = WebApi::ListCallback;
+
+    // The last online count from the server; never below 1.
+    qint64 online_players_count = 1;
+
+    void guest_login(const QString& custom_nick = {});
+    void login_with_firebase_google(const QString& id_token, const QString& preferred_nick,
+                                    QObject* context, ResultCallback callback);
+    void set_nickname(const QString& new_nickname, QObject* context = nullptr,
+                      OkCallback callback = {});
+    void fetch_user_profile(QObject* context = nullptr, ResultCallback callback = {});
+    void fetch_online_count();
+    void fetch_rooms(QObject* context, RoomsCallback callback);
+    void create_room(const QString& room_name, qint64 max_players = 12, qint64 bot_count = 8,
+                     const QString& invite_code = {}, QObject* context = nullptr,
+                     ResultCallback callback = {});
+    void fetch_notifications_http(QObject* context, ListCallback callback, qint64 limit = 15);
+    void register_fcm_token_http(const QString& token);
+    // Clears the session, drops the link, signs the plugin out where it can, and asks for the
+    // sign-in screen.
+    void logout();
+    // Start-up, after load_session: the notification permission and the push token (Android).
+    void setup_push_notifications();
+
+    void set_active_fish_id(const QString& fish_id);
+    // The fish catalogue's unlock rules and list fetch, run after merges.
+    void set_fish_catalogue_hooks(std::function<void()> apply_rules,
+                                  std::function<void()> fetch_list);
+    // Where the native plugin is looked up (the process-wide host by default).
+    void set_plugin_host(NativePluginHost& plugins);
+    WebApi& web_api() { return *_web; }
+    // The request helper for other services' endpoints (the fish catalogue's).
+    HttpClient& http() { return _web->http(); }
+
     // Operating-system notices.
     void notify_close_request();
     void notify_background();
@@ -110,6 +151,12 @@ Q_SIGNALS:
     void notification_received(const QVariantMap& notif_data);
     // After the session fields were loaded, saved or cleared.
     void session_changed();
+    void auth_completed(const QVariantMap& result);
+    void player_stats_updated();
+    void online_count_updated(qint64 count);
+    void notification_action_triggered(const QString& action, const QString& room_id);
+    // The screen to show next, by layout path; the app's screen manager loads it.
+    void screen_change_requested(const QString& path);
 
 private:
     // RealtimeLink::Host
@@ -129,6 +176,7 @@ private:
     std::vector<GameTick> _frame_ticks;
     qint64 _ticks_received = 0;
     qint64 _ticks_delivered = 0;
+    WebApi* _web = nullptr;
 };
 
 } // namespace gw

@@ -11,8 +11,8 @@ FakeNativePlugin::FakeNativePlugin(QObject* parent)
         offered.insert(QString(m));
 }
 
-bool FakeNativePlugin::has_method(QStringView name) const {
-    return offered.contains(name.toString());
+bool FakeNativePlugin::has_method(const QString& name) const {
+    return offered.contains(name);
 }
 
 void FakeNativePlugin::initAdMob(const QString& rewarded_unit_id,

@@ -38,7 +38,7 @@ public:
     QString launch_action;
     QString launch_room_id;
 
-    bool has_method(QStringView name) const override;
+    bool has_method(const QString& name) const override;
     void initAdMob(const QString& rewarded_unit_id, const QString& interstitial_unit_id) override;
     void showRewardedAd(const QString& rewarded_unit_id) override;
     void signIn(const QString& web_client_id) override;

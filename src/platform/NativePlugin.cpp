@@ -7,7 +7,7 @@ NativePluginHost& NativePluginHost::instance() {
     return host;
 }
 
-bool NativePluginHost::offers(QStringView method) const {
+bool NativePluginHost::offers(const QString& method) const {
     return _plugin && _plugin->has_method(method);
 }
 

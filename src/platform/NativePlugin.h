@@ -29,7 +29,7 @@ public:
     using QObject::QObject;
 
     // Whether the plugin offers the named method.
-    virtual bool has_method(QStringView name) const = 0;
+    virtual bool has_method(const QString& name) const = 0;
 
     virtual void initAdMob(const QString& rewarded_unit_id,
                            const QString& interstitial_unit_id) = 0;
@@ -64,7 +64,7 @@ public:
     NativePlugin* get_singleton() const { return _plugin.data(); }
     bool has_singleton() const { return !_plugin.isNull(); }
     // Whether the plugin exists and offers the method.
-    bool offers(QStringView method) const;
+    bool offers(const QString& method) const;
 
     void set_singleton(NativePlugin* plugin) { _plugin = plugin; }
 

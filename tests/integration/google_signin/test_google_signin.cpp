@@ -1,4 +1,9 @@
+#include "core/Storage.h"
+#include "network/NetworkManager.h"
+#include "platform/CredentialStore.h"
 #include "platform/DesktopGoogleSignIn.h"
+#include "platform/NativePlugin.h"
+#include "support/ScriptedHttpServer.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -9,6 +14,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -45,6 +51,7 @@ private Q_SLOTS:
     void init();
 
     void full_flow_gives_id_token_with_pkce_and_keeps_secrets_quiet();
+    void obtained_token_is_what_google_login_posts();
     void refused_answers_data();
     void refused_answers();
     void code_exchange_refusal_is_reported();
@@ -64,6 +71,7 @@ private:
     QString _issuer;
     QList<QJsonObject> _events;
     QNetworkAccessManager _browser;
+    QString _obtained_id_token;
 };
 
 bool TestGoogleSignIn::start_mock(QProcess& p, QString* issuer, const QString& mode) {
@@ -217,6 +225,7 @@ void TestGoogleSignIn::full_flow_gives_id_token_with_pkce_and_keeps_secrets_quie
     probe.connectToHost(QHostAddress::LocalHost, port);
     QVERIFY(!probe.waitForConnected(2000));
 
+    _obtained_id_token = out.id_token;
     for (const QString& line : std::as_const(g_console)) {
         QVERIFY2(!line.contains(out.id_token), "the ID token reached the console");
         QVERIFY2(!line.contains(code), "the authorization code reached the console");
@@ -224,6 +233,35 @@ void TestGoogleSignIn::full_flow_gives_id_token_with_pkce_and_keeps_secrets_quie
         QVERIFY2(!line.contains(QLatin1String("test-client-secret")),
                  "the secret reached the console");
     }
+}
+
+void TestGoogleSignIn::obtained_token_is_what_google_login_posts() {
+    if (_obtained_id_token.isEmpty())
+        QSKIP("the full flow did not produce a token");
+    QTemporaryDir dir;
+    Storage::set_data_dir(dir.path());
+    gw::test::ScriptedHttpServer api;
+    api.route("POST /api/auth/firebase-login",
+              {200, R"({"success":true,"userId":"g-1","token":"session"})"});
+    MemoryCredentialStore store;
+    NativePluginHost no_plugin;
+    NetworkManager nm(store);
+    nm.set_plugin_host(no_plugin);
+    nm.server_host = QStringLiteral("127.0.0.1");
+    nm.server_http_port = api.port();
+    std::optional<bool> ok;
+    nm.login_with_firebase_google(_obtained_id_token, QStringLiteral("Kid"), nullptr,
+                                  [&](bool success, const QVariantMap&) { ok = success; });
+    QTRY_VERIFY(ok);
+    QVERIFY(*ok);
+    const auto* sent = api.last(QStringLiteral("/api/auth/firebase-login"));
+    QVERIFY(sent);
+    QCOMPARE(
+        QJsonDocument::fromJson(sent->body).object().value(QLatin1String("idToken")).toString(),
+        _obtained_id_token);
+    QCOMPARE(nm.auth_provider, QStringLiteral("google"));
+    for (const QString& line : std::as_const(g_console))
+        QVERIFY2(!line.contains(_obtained_id_token), "the ID token reached the console");
 }
 
 void TestGoogleSignIn::refused_answers_data() {

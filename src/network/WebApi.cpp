@@ -1,0 +1,379 @@
+#include "network/WebApi.h"
+
+#include "core/JsonRead.h"
+#include "network/NetworkManager.h"
+#include "network/RoomInfo.h"
+#include "platform/NativePlugin.h"
+
+#include <QDebug>
+#include <algorithm>
+
+namespace gw {
+
+namespace {
+
+using json::read_int;
+using json::read_string;
+
+constexpr auto K_SUCCESS = QLatin1StringView("success");
+constexpr auto K_MESSAGE = QLatin1StringView("message");
+constexpr auto K_TOKEN = QLatin1StringView("token");
+constexpr auto K_USER_ID = QLatin1StringView("userId");
+constexpr auto K_NICKNAME = QLatin1StringView("nickname");
+constexpr auto K_EMAIL = QLatin1StringView("email");
+constexpr auto K_PROVIDER = QLatin1StringView("authProvider");
+constexpr auto K_XP = QLatin1StringView("experience");
+constexpr auto K_LEVEL = QLatin1StringView("level");
+constexpr auto K_EATEN = QLatin1StringView("totalFishEaten");
+constexpr auto K_HIGHEST = QLatin1StringView("highestScore");
+constexpr auto K_MATCHES = QLatin1StringView("matchesPlayed");
+constexpr auto K_FISH = QLatin1StringView("activeFishId");
+constexpr auto DEFAULT_FISH = QLatin1StringView("clownfish");
+
+// Runs `f` only while the caller's context exists; a null context means the caller needs no
+// guard.
+template <typename F>
+auto guarded(QObject* context, F f) {
+    return [ctx = QPointer<QObject>(context), has_ctx = context != nullptr,
+            f = std::move(f)](auto&&... args) {
+        if (has_ctx && !ctx)
+            return;
+        if (f)
+            f(std::forward<decltype(args)>(args)...);
+    };
+}
+
+QVariantList objects_of(const QJsonArray& list) {
+    QVariantList out;
+    out.reserve(list.size());
+    for (const QJsonValue& v : list)
+        if (v.isObject())
+            out.append(v.toObject().toVariantMap());
+    return out;
+}
+
+} // namespace
+
+WebApi::WebApi(NetworkManager& nm, NativePluginHost& plugins)
+    : QObject(&nm)
+    , _nm(nm)
+    , _plugins(&plugins)
+    , _http(this) {
+    _http.set_base_url_provider([this] {
+        QUrl url;
+        url.setScheme(QStringLiteral("http"));
+        url.setHost(_nm.server_host);
+        url.setPort(_nm.server_http_port);
+        return url;
+    });
+}
+
+HttpRequest WebApi::account_request(QByteArray method, QString path, int time_limit_ms,
+                                    bool even_when_empty) const {
+    HttpRequest r;
+    r.method = std::move(method);
+    r.path = std::move(path);
+    r.time_limit_ms = time_limit_ms;
+    if (!_nm.user_id.isEmpty() || even_when_empty)
+        r.with_query(QStringLiteral("userId"), _nm.user_id);
+    r.bearer_token = _nm.jwt_token;
+    return r;
+}
+
+void WebApi::set_fish_catalogue_hooks(std::function<void()> apply_rules,
+                                      std::function<void()> fetch_list) {
+    _apply_fish_rules = std::move(apply_rules);
+    _fetch_fish_list = std::move(fetch_list);
+}
+
+QString WebApi::clean_nickname(const QString& name) {
+    QString s = name;
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s[b] == QLatin1Char(' '))
+        ++b;
+    while (e > b && s[e - 1] == QLatin1Char(' '))
+        --e;
+    s = s.mid(b, e - b);
+    // Count characters, not UTF-16 units, so an emoji is never cut in half.
+    qsizetype units = 0;
+    int chars = 0;
+    while (units < s.size() && chars < NICKNAME_MAX_CHARS) {
+        units +=
+            (s[units].isHighSurrogate() && units + 1 < s.size() && s[units + 1].isLowSurrogate())
+                ? 2
+                : 1;
+        ++chars;
+    }
+    return s.left(units);
+}
+
+QString WebApi::player_id_for_user(const QString& user_id) {
+    QString compact = user_id;
+    compact.remove(QLatin1Char('-'));
+    return QStringLiteral("p_") + compact.left(10);
+}
+
+void WebApi::_merge_stats(const QJsonObject& r) {
+    _nm.matches_played = std::max(_nm.matches_played, read_int(r, K_MATCHES, _nm.matches_played));
+    _nm.player_xp = std::max(_nm.player_xp, read_int(r, K_XP, _nm.player_xp));
+    _nm.player_level = std::max(_nm.player_level, read_int(r, K_LEVEL, _nm.player_level));
+    _nm.total_fish_eaten =
+        std::max(_nm.total_fish_eaten, read_int(r, K_EATEN, _nm.total_fish_eaten));
+    _nm.highest_score = std::max(_nm.highest_score, read_int(r, K_HIGHEST, _nm.highest_score));
+}
+
+void WebApi::_merge_sign_in(const QJsonObject& r) {
+    // A reply without an account identifier must not wipe the identity the player already has.
+    const QString user_id = read_string(r, K_USER_ID);
+    if (!user_id.isEmpty()) {
+        _nm.jwt_token = read_string(r, K_TOKEN);
+        _nm.user_id = user_id;
+        _nm.player_id = player_id_for_user(user_id);
+    }
+    if (r.value(K_NICKNAME).isString())
+        _nm.nickname = r.value(K_NICKNAME).toString();
+    if (r.value(K_EMAIL).isString())
+        _nm.user_email = r.value(K_EMAIL).toString();
+    _merge_stats(r);
+
+    QString fish = read_string(r, K_FISH, QString(DEFAULT_FISH));
+    if (fish.isEmpty())
+        fish = QString(DEFAULT_FISH);
+    if (fish != DEFAULT_FISH || _nm.active_fish_id().isEmpty())
+        _nm.set_active_fish_id(fish);
+    if (_apply_fish_rules)
+        _apply_fish_rules();
+
+    _nm.save_session();
+    if (_fetch_fish_list)
+        _fetch_fish_list();
+    Q_EMIT _nm.player_stats_updated();
+}
+
+void WebApi::guest_login(const QString& custom_nick) {
+    _nm.make_local_guest_identity(custom_nick);
+    Q_EMIT _nm.auth_completed(QVariantMap{{QStringLiteral("success"), true},
+                                          {QStringLiteral("nickname"), _nm.nickname},
+                                          {QStringLiteral("userId"), _nm.user_id}});
+    const HttpRequest r = HttpRequest::post(QStringLiteral("/api/auth/guest-login"),
+                                            QJsonObject{{QStringLiteral("nickname"), _nm.nickname}},
+                                            GUEST_LOGIN_LIMIT_MS);
+    _http.send(r, this, [this](const HttpReply& reply) {
+        if (const auto o = reply.object())
+            _merge_sign_in(*o);
+    });
+}
+
+void WebApi::login_with_firebase_google(const QString& id_token, const QString& preferred_nick,
+                                        QObject* context, ResultCallback callback) {
+    const HttpRequest r =
+        HttpRequest::post(QStringLiteral("/api/auth/firebase-login"),
+                          QJsonObject{{QStringLiteral("idToken"), id_token},
+                                      {QStringLiteral("preferredNickname"), preferred_nick}},
+                          FIREBASE_LOGIN_LIMIT_MS);
+    auto done = guarded(context, std::move(callback));
+    _http.send(r, this, [this, done](const HttpReply& reply) {
+        const auto o = reply.object();
+        if (o && json::read_bool(*o, K_SUCCESS)) {
+            _nm.auth_provider = QStringLiteral("google");
+            _merge_sign_in(*o);
+            const QVariantMap result = o->toVariantMap();
+            Q_EMIT _nm.auth_completed(result);
+            done(true, result);
+            return;
+        }
+        QString message;
+        if (const auto body = json::parse_object(reply.body))
+            message = read_string(*body, K_MESSAGE);
+        if (message.isEmpty())
+            message = reply.status == 0 ? QStringLiteral("Server unreachable (timeout)")
+                                        : QStringLiteral("Google sign-in failed");
+        done(false, QVariantMap{{QStringLiteral("message"), message}});
+    });
+}
+
+void WebApi::set_nickname(const QString& new_nickname, QObject* context, OkCallback callback) {
+    const QString name = clean_nickname(new_nickname);
+    _nm.nickname = name;
+    _nm.save_session();
+    if (_nm.is_connected_to_server())
+        _nm.send_ws_auth();
+    Q_EMIT _nm.player_stats_updated();
+
+    auto done = guarded(context, std::move(callback));
+    if (_nm.user_id.isEmpty()) {
+        done(true);
+        return;
+    }
+    HttpRequest r =
+        account_request("POST", QStringLiteral("/api/auth/set-nickname"), ACCOUNT_LIMIT_MS);
+    r.body = QJsonObject{{QStringLiteral("nickname"), name}};
+    _http.send(r, this, [done](const HttpReply& reply) { done(reply.status == 200); });
+}
+
+void WebApi::fetch_user_profile(QObject* context, ResultCallback callback) {
+    auto done = guarded(context, std::move(callback));
+    if (_nm.user_id.isEmpty()) {
+        done(false, QVariantMap{});
+        return;
+    }
+    const HttpRequest r =
+        account_request("GET", QStringLiteral("/api/auth/profile"), ACCOUNT_LIMIT_MS);
+    _http.send(r, this, [this, done](const HttpReply& reply) {
+        const auto o = reply.object();
+        if (!o) {
+            done(false, QVariantMap{});
+            return;
+        }
+        if (o->value(K_NICKNAME).isString())
+            _nm.nickname = o->value(K_NICKNAME).toString();
+        if (o->value(K_EMAIL).isString())
+            _nm.user_email = o->value(K_EMAIL).toString();
+        if (o->value(K_PROVIDER).isString())
+            _nm.auth_provider = o->value(K_PROVIDER).toString();
+        _merge_stats(*o);
+        _nm.save_session();
+        Q_EMIT _nm.player_stats_updated();
+        done(true, o->toVariantMap());
+    });
+}
+
+void WebApi::fetch_online_count() {
+    _http.send(HttpRequest::get(QStringLiteral("/api/rooms/online-count"), ACCOUNT_LIMIT_MS), this,
+               [this](const HttpReply& reply) {
+                   const auto o = reply.object();
+                   if (!o)
+                       return;
+                   _nm.online_players_count =
+                       std::max<qint64>(1, read_int(*o, QLatin1StringView("onlinePlayers"), 1));
+                   Q_EMIT _nm.online_count_updated(_nm.online_players_count);
+               });
+}
+
+void WebApi::fetch_rooms(QObject* context, RoomsCallback callback) {
+    auto done = guarded(context, std::move(callback));
+    _http.send(HttpRequest::get(QStringLiteral("/api/rooms"), ROOMS_LIMIT_MS), this,
+               [done](const HttpReply& reply) {
+                   const auto list = reply.array();
+                   done(list ? normalize_room_list(list->toVariantList()) : QVariantList{});
+               });
+}
+
+void WebApi::create_room(const QString& room_name, qint64 max_players, qint64 bot_count,
+                         const QString& invite_code, QObject* context, ResultCallback callback) {
+    const QJsonObject body{{QStringLiteral("roomName"), room_name},
+                           {QStringLiteral("maxPlayers"), max_players},
+                           {QStringLiteral("botCount"), bot_count},
+                           {QStringLiteral("requireInviteCode"), !invite_code.isEmpty()},
+                           {QStringLiteral("inviteCode"), invite_code}};
+    auto done = guarded(context, std::move(callback));
+    _http.send(HttpRequest::post(QStringLiteral("/api/rooms/create"), body, ROOMS_LIMIT_MS), this,
+               [this, done, invite_code](const HttpReply& reply) {
+                   const auto o = reply.object();
+                   if (!o) {
+                       done(false, QVariantMap{});
+                       return;
+                   }
+                   const QString room_id = read_string(*o, QLatin1StringView("roomId"));
+                   if (!room_id.isEmpty())
+                       _nm.join_room(room_id, invite_code);
+                   done(true, o->toVariantMap());
+               });
+}
+
+void WebApi::fetch_notifications_http(QObject* context, ListCallback callback, qint64 limit) {
+    HttpRequest r = HttpRequest::get(QStringLiteral("/api/notifications"), NOTIFICATIONS_LIMIT_MS);
+    r.with_query(QStringLiteral("limit"), QString::number(limit));
+    auto done = guarded(context, std::move(callback));
+    _http.send(r, this, [done](const HttpReply& reply) {
+        if (const auto list = reply.array())
+            done(true, objects_of(*list));
+        else
+            done(false, QVariantList{});
+    });
+}
+
+void WebApi::register_fcm_token_http(const QString& token) {
+    if (token.isEmpty())
+        return;
+    HttpRequest r = HttpRequest::post(
+        QStringLiteral("/api/notifications/register-token"),
+        QJsonObject{{QStringLiteral("userId"), _nm.user_id.isEmpty() ? _nm.player_id : _nm.user_id},
+                    {QStringLiteral("token"), token}},
+        NOTIFICATIONS_LIMIT_MS);
+    r.bearer_token = _nm.jwt_token;
+    _http.send(r, this, [](const HttpReply& reply) {
+        qInfo().noquote() << QStringLiteral(
+                                 "[NetworkManager] FCM token registered on server, HTTP ") +
+                                 QString::number(reply.status);
+    });
+}
+
+void WebApi::logout() {
+    _nm.clear_session();
+    _nm.disconnect_websocket();
+    if (NativePlugin* plugin = plugins().get_singleton();
+        plugin && plugin->has_method(QString(NativePlugin::SIGN_OUT)))
+        plugin->signOut();
+    Q_EMIT _nm.screen_change_requested(QString(AUTH_SCREEN));
+}
+
+void WebApi::report_progress_to_server(qint64 score_gained, qint64 kills_gained, qint64 best_score,
+                                       bool match_completed) {
+    if (_nm.user_id.isEmpty())
+        return;
+    HttpRequest r = account_request("POST", QStringLiteral("/api/auth/progress"), ACCOUNT_LIMIT_MS);
+    r.body = QJsonObject{{QStringLiteral("scoreGained"), score_gained},
+                         {QStringLiteral("killsGained"), kills_gained},
+                         {QStringLiteral("bestMatchScore"), best_score},
+                         {QStringLiteral("matchCompleted"), match_completed}};
+    _http.send(r, this, [this](const HttpReply& reply) {
+        const auto o = reply.object();
+        if (!o)
+            return;
+        _merge_stats(*o);
+        _nm.save_session();
+        if (_fetch_fish_list)
+            _fetch_fish_list();
+    });
+}
+
+void WebApi::setup_push_notifications(bool on_android) {
+    if (!on_android)
+        return;
+    if (request_permission)
+        request_permission(QStringLiteral("android.permission.POST_NOTIFICATIONS"));
+    NativePlugin* plugin = plugins().get_singleton();
+    if (!plugin)
+        return;
+    connect(plugin, &NativePlugin::fcm_token_received, this, &WebApi::_on_fcm_token,
+            Qt::UniqueConnection);
+    connect(plugin, &NativePlugin::notification_action_triggered, this,
+            &WebApi::_on_plugin_notification_action, Qt::UniqueConnection);
+    if (plugin->has_method(QString(NativePlugin::REQUEST_FCM_TOKEN)))
+        plugin->requestFcmToken();
+}
+
+void WebApi::after_session_save() {
+    if (!_push_token.isEmpty()) {
+        register_fcm_token_http(_push_token);
+        return;
+    }
+    if (NativePlugin* plugin = plugins().get_singleton();
+        plugin && plugin->has_method(QString(NativePlugin::REQUEST_FCM_TOKEN)))
+        plugin->requestFcmToken();
+}
+
+void WebApi::_on_fcm_token(const QString& token) {
+    if (token.isEmpty())
+        return;
+    _push_token = token;
+    register_fcm_token_http(token);
+}
+
+void WebApi::_on_plugin_notification_action(const QString& action, const QString& room_id) {
+    Q_EMIT _nm.notification_action_triggered(action, room_id);
+}
+
+} // namespace gw
