@@ -1,5 +1,7 @@
 #include "network/GameTickJson.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QLocale>
 #include <cmath>
 #include <limits>
@@ -13,21 +15,43 @@ using std::string_view_literals::operator""sv;
 
 namespace {
 
+// Fish ids, names and species repeat in every tick: short strings are kept in a small cache so
+// that later ticks share them instead of converting and allocating them again.
 QString qstring(std::string_view s) {
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    constexpr size_t MAX_CACHED_BYTES = 48;
+    constexpr qsizetype MAX_CACHED = 4096;
+    const auto size = static_cast<qsizetype>(s.size());
+    if (s.size() > MAX_CACHED_BYTES) {
+        return QString::fromUtf8(s.data(), size);
+    }
+    thread_local QHash<QByteArray, QString> cache;
+    const auto it = cache.constFind(QByteArray::fromRawData(s.data(), size));
+    if (it != cache.constEnd()) {
+        return it.value();
+    }
+    if (cache.size() >= MAX_CACHED) {
+        cache.clear();
+    }
+    QString text = QString::fromUtf8(s.data(), size);
+    cache.insert(QByteArray(s.data(), size), text);
+    return text;
 }
 
-std::optional<double> real_of(element e) {
-    switch (e.type()) {
-    case element_type::DOUBLE:
-        return e.get_double().value_unsafe();
-    case element_type::INT64:
-        return static_cast<double>(e.get_int64().value_unsafe());
-    case element_type::UINT64:
-        return static_cast<double>(e.get_uint64().value_unsafe());
-    default:
+inline std::optional<double> real_of(element e) {
+    double d = 0.0;
+    if (e.get_double().get(d) != simdjson::SUCCESS) {
         return std::nullopt;
     }
+    return d;
+}
+
+// Whole numbers are nearly always plain integers on the wire; the rest takes the slow road.
+inline std::optional<qint64> whole_fast(element e) {
+    int64_t i = 0;
+    if (e.get_int64().get(i) == simdjson::SUCCESS) {
+        return i;
+    }
+    return whole_of(e);
 }
 
 std::optional<bool> bool_of(element e) {
@@ -49,66 +73,100 @@ FishSnapshot read_fish(simdjson::dom::object o) {
     for (const auto field : o) {
         const std::string_view k = field.key;
         const element v = field.value;
-        if (k == "id"sv) {
-            f.id = text_of(v).value_or(QString());
-        } else if (k == "name"sv) {
-            f.name = string_of(v);
-        } else if (k == "fishId"sv) {
-            f.fish_id = string_of(v);
-        } else if (k == "px"sv) {
-            f.px = real_of(v);
-        } else if (k == "py"sv) {
-            f.py = real_of(v);
-        } else if (k == "pz"sv) {
-            f.pz = real_of(v);
-        } else if (k == "vx"sv) {
-            f.vx = real_of(v).value_or(0.0);
-        } else if (k == "vy"sv) {
-            f.vy = real_of(v).value_or(0.0);
-        } else if (k == "vz"sv) {
-            f.vz = real_of(v).value_or(0.0);
-        } else if (k == "facing"sv) {
-            f.facing = real_of(v).value_or(1.0);
-        } else if (k == "scale"sv) {
-            f.scale = real_of(v).value_or(1.0);
-        } else if (k == "score"sv) {
-            f.score = whole_of(v);
-        } else if (k == "hp"sv) {
-            f.hp = real_of(v);
-        } else if (k == "maxHp"sv) {
-            f.max_hp = real_of(v);
-        } else if (k == "alive"sv) {
-            f.alive = bool_of(v).value_or(true);
-        } else if (k == "respawnTimer"sv) {
-            f.respawn_timer = real_of(v).value_or(0.0);
-        } else if (k == "boost"sv) {
-            f.boost = bool_of(v).value_or(false);
-        } else if (k == "bot"sv) {
-            f.bot = bool_of(v).value_or(false);
-        } else if (k == "invulnerable"sv) {
-            f.invulnerable = bool_of(v).value_or(false);
+        switch (k.size()) {
+        case 2:
+            if (k == "id"sv) {
+                f.id = text_of(v).value_or(QString());
+            } else if (k == "hp"sv) {
+                f.hp = real_of(v);
+            } else if (k[0] == 'p') {
+                if (k[1] == 'x') {
+                    f.px = real_of(v);
+                } else if (k[1] == 'y') {
+                    f.py = real_of(v);
+                } else if (k[1] == 'z') {
+                    f.pz = real_of(v);
+                }
+            } else if (k[0] == 'v') {
+                const double d = real_of(v).value_or(0.0);
+                if (k[1] == 'x') {
+                    f.vx = d;
+                } else if (k[1] == 'y') {
+                    f.vy = d;
+                } else if (k[1] == 'z') {
+                    f.vz = d;
+                }
+            }
+            break;
+        case 3:
+            if (k == "bot"sv) {
+                f.bot = bool_of(v).value_or(false);
+            }
+            break;
+        case 4:
+            if (k == "name"sv) {
+                f.name = string_of(v);
+            }
+            break;
+        case 5:
+            if (k == "scale"sv) {
+                f.scale = real_of(v).value_or(1.0);
+            } else if (k == "score"sv) {
+                f.score = whole_fast(v);
+            } else if (k == "alive"sv) {
+                f.alive = bool_of(v).value_or(true);
+            } else if (k == "maxHp"sv) {
+                f.max_hp = real_of(v);
+            } else if (k == "boost"sv) {
+                f.boost = bool_of(v).value_or(false);
+            }
+            break;
+        case 6:
+            if (k == "fishId"sv) {
+                f.fish_id = string_of(v);
+            } else if (k == "facing"sv) {
+                f.facing = real_of(v).value_or(1.0);
+            }
+            break;
+        case 12:
+            if (k == "invulnerable"sv) {
+                f.invulnerable = bool_of(v).value_or(false);
+            } else if (k == "respawnTimer"sv) {
+                f.respawn_timer = real_of(v).value_or(0.0);
+            }
+            break;
+        default:
+            break;
         }
     }
     return f;
 }
 
+// Foods come by the thousand in a full list, so keys are told apart by length and letters.
 FoodItem read_food(simdjson::dom::object o) {
     FoodItem food;
     for (const auto field : o) {
         const std::string_view k = field.key;
         const element v = field.value;
-        if (k == "id"sv) {
-            food.id = food_id_of(v).value_or(0);
+        if (k.size() == 2) {
+            if (k == "id"sv) {
+                int64_t id = 0;
+                food.id =
+                    v.get_int64().get(id) == simdjson::SUCCESS ? id : food_id_of(v).value_or(0);
+            } else if (k[0] == 'p') {
+                const double d = real_of(v).value_or(0.0);
+                if (k[1] == 'x') {
+                    food.px = d;
+                } else if (k[1] == 'y') {
+                    food.py = d;
+                } else if (k[1] == 'z') {
+                    food.pz = d;
+                }
+            }
         } else if (k == "type"sv) {
-            food.type = whole_of(v).value_or(0);
-        } else if (k == "px"sv) {
-            food.px = real_of(v).value_or(0.0);
-        } else if (k == "py"sv) {
-            food.py = real_of(v).value_or(0.0);
-        } else if (k == "pz"sv) {
-            food.pz = real_of(v).value_or(0.0);
+            food.type = whole_fast(v).value_or(0);
         } else if (k == "val"sv) {
-            food.val = whole_of(v).value_or(1);
+            food.val = whole_fast(v).value_or(1);
         }
     }
     return food;
@@ -164,13 +222,13 @@ LeaderboardEntry read_leader(simdjson::dom::object o, qint64 position) {
         const std::string_view k = field.key;
         const element v = field.value;
         if (k == "rank"sv) {
-            entry.rank = whole_of(v).value_or(position);
+            entry.rank = whole_fast(v).value_or(position);
         } else if (k == "id"sv) {
             entry.id = text_of(v).value_or(QString());
         } else if (k == "name"sv) {
             entry.name = string_of(v).value_or(QStringLiteral("USER"));
         } else if (k == "score"sv) {
-            entry.score = whole_of(v).value_or(0);
+            entry.score = whole_fast(v).value_or(0);
         }
     }
     return entry;

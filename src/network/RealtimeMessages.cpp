@@ -51,14 +51,16 @@ QVariant to_variant(element e) {
     switch (e.type()) {
     case element_type::OBJECT: {
         QVariantMap map;
-        for (const auto field : e.get_object().value_unsafe()) {
+        const simdjson::dom::object obj = e.get_object().value_unsafe();
+        for (const auto field : obj) {
             map.insert(qstring(field.key), to_variant(field.value));
         }
         return map;
     }
     case element_type::ARRAY: {
         QVariantList list;
-        for (const element item : e.get_array().value_unsafe()) {
+        const simdjson::dom::array arr = e.get_array().value_unsafe();
+        for (const element item : arr) {
             list.append(to_variant(item));
         }
         return list;
