@@ -33,3 +33,11 @@ function(gillwick_add_test)
             LABELS "unit;${T_LABELS}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
     endif()
 endfunction()
+
+# The fuzz build instruments every library for coverage and sanitizers; each fuzz target links
+# the libFuzzer driver itself (-fsanitize=fuzzer).
+if(GILLWICK_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+endif()
