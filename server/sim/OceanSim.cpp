@@ -169,7 +169,7 @@ int OceanSim::eat_school(const QString& id, int count) {
     if (f == nullptr || !f->alive || count <= 0) {
         return 0;
     }
-    const int credited = std::min(count, int(std::floor(f->minnow_tokens)));
+    const int credited = std::min(count, int(std::floor(f->minnow_tokens + 1e-9)));
     f->minnow_tokens -= credited;
     _add_score(*f, credited * MINNOW_SCORE);
     return credited;
