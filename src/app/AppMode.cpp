@@ -12,7 +12,9 @@ std::vector<AppMode>& registry() {
 }
 } // namespace
 
-const std::vector<AppMode>& app_modes() { return registry(); }
+const std::vector<AppMode>& app_modes() {
+    return registry();
+}
 
 AppModeRegistration::AppModeRegistration(AppMode mode) {
     auto& modes = registry();

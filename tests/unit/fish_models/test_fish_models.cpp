@@ -1,0 +1,618 @@
+#include "arena/Fish3D.h"
+#include "arena/FishModelBuilder.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <cmath>
+
+using namespace gw;
+
+namespace {
+
+bool near(double a, double b, double eps = 1e-5) {
+    return std::abs(a - b) <= eps;
+}
+bool near(const QVector3D& a, const QVector3D& b, double eps = 1e-4) {
+    return (a - b).length() <= eps;
+}
+QVector3D v3(double x, double y, double z) {
+    return {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)};
+}
+
+using Snap = Fish3D::SnapshotFields;
+
+Snap at(double x, double y, double z) {
+    Snap s;
+    s.px = x;
+    s.py = y;
+    s.pz = z;
+    return s;
+}
+
+// An actor in the scene with a fixed seed, as the match controller makes them.
+std::unique_ptr<Fish3D> actor(const QString& species = QStringLiteral("clownfish")) {
+    auto f = std::make_unique<Fish3D>();
+    f->set_rng_seed(7);
+    f->update_appearance(species);
+    f->enter_scene();
+    return f;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Snap)
+
+class TestFishModels : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // ---- model builder ----
+
+    void unknown_species_builds_the_clownfish() {
+        const FishModel unknown = FishModelBuilder::build(QStringLiteral("no_such_fish"));
+        const FishModel clown = FishModelBuilder::build(QStringLiteral("clownfish"));
+        QCOMPARE(unknown.species_id, QStringLiteral("clownfish"));
+        QVERIFY(near(unknown.dims, v3(1.55, 0.95, 0.72)));
+        QCOMPARE(unknown.body.pattern, 0);
+        QVERIFY(near(unknown.body.base_color, v3(1.0, 0.3, 0.02)));
+        QCOMPARE(unknown.parts.size(), clown.parts.size());
+        for (size_t i = 0; i < clown.parts.size(); ++i) {
+            QCOMPARE(unknown.parts[i].name, clown.parts[i].name);
+            QCOMPARE(unknown.parts[i].shape, clown.parts[i].shape);
+            QCOMPARE(unknown.parts[i].material, clown.parts[i].material);
+            QVERIFY(near(unknown.parts[i].position, clown.parts[i].position));
+            QVERIFY(near(unknown.parts[i].scale, clown.parts[i].scale));
+        }
+    }
+
+    void every_species_has_two_eyes_and_its_family_parts_data() {
+        QTest::addColumn<QString>("id");
+        for (auto it = SPECIES.cbegin(); it != SPECIES.cend(); ++it) {
+            QTest::newRow(qPrintable(it.key())) << it.key();
+        }
+    }
+    void every_species_has_two_eyes_and_its_family_parts() {
+        QFETCH(QString, id);
+        const FishSpecies& sp = SPECIES[id];
+        const FishModel m = FishModelBuilder::build(id);
+        const double a = 1.55 * sp.len, b = 0.95 * sp.h, c = sp.wid;
+        QVERIFY(near(m.dims, v3(a, b, c)));
+        QCOMPARE(m.shark, sp.shark);
+        QCOMPARE(m.body.is_shark, sp.shark ? 1.0 : 0.0);
+        QCOMPARE(m.outline.thickness, sp.shark ? 0.042 : 0.068);
+        QCOMPARE(m.outline.is_shark, m.body.is_shark);
+        QCOMPARE(m.has_handle(FishHandle::Jaw), sp.shark);
+        QCOMPARE(m.parts_named(QStringLiteral("body")).size(), size_t(1));
+        QCOMPARE(m.part(QStringLiteral("body"))->role, FishPartRole::Body);
+        QVERIFY(m.parts_named(QStringLiteral("lure_bulb")).empty() != sp.lure);
+        QVERIFY(near(m.shield_scale, std::max(a, b) * 1.35));
+
+        // Eye pivots: reef (0.62a, 0.28b, 0.78c*s), sharks (0.68a, 0.24b, 0.58c*s).
+        const QVector3D want =
+            sp.shark ? v3(0.68 * a, 0.24 * b, 0.58 * c) : v3(0.62 * a, 0.28 * b, 0.78 * c);
+        const FishHandleNode* left = m.handle(FishHandle::EyeLeft);
+        const FishHandleNode* right = m.handle(FishHandle::EyeRight);
+        QVERIFY(left && right);
+        QVERIFY(near(right->position, want));
+        QVERIFY(near(left->position, v3(want.x(), want.y(), -want.z())));
+        const double e = sp.shark ? 0.135 * sp.h : 0.28;
+        const auto eyes = m.parts_on(FishHandle::EyeRight);
+        QCOMPARE(eyes.size(), size_t(3));
+        QVERIFY(near(eyes[0]->shape.p0, e));
+        QVERIFY(near(eyes[0]->shape.p1, 2 * e));
+        QCOMPARE(eyes[2]->material.kind, FishMaterialKind::Unshaded);
+    }
+
+    void shark_teeth_stand_on_arcs() {
+        const FishSpecies& sp = SPECIES[QStringLiteral("great_white")];
+        const FishModel m = FishModelBuilder::build(QStringLiteral("great_white"));
+        const double a = m.dims.x(), b = m.dims.y(), c = m.dims.z();
+        const auto upper = m.parts_named(QStringLiteral("upper_tooth"));
+        QCOMPARE(upper.size(), size_t(7));
+        for (int k = -3; k <= 3; ++k) {
+            const double t = 0.34 * k;
+            const FishPart* p = upper[static_cast<size_t>(k + 3)];
+            QCOMPARE(p->handle, FishHandle::Root);
+            QVERIFY(
+                near(p->position, v3(a * (0.58 + 0.26 * std::cos(t)),
+                                     -b * (0.16 - 0.04 * std::cos(t)), 0.34 * c * std::sin(t))));
+            QVERIFY(near(p->rotation, v3(0, -0.6 * t, M_PI + 0.12)));
+            QVERIFY(p->material.double_sided);
+        }
+        const auto lower = m.parts_named(QStringLiteral("lower_tooth"));
+        QCOMPARE(lower.size(), size_t(5));
+        for (int k = -2; k <= 2; ++k) {
+            const double t = 0.42 * k;
+            const FishPart* p = lower[static_cast<size_t>(k + 2)];
+            QCOMPARE(p->handle, FishHandle::Jaw);
+            QVERIFY(
+                near(p->position, v3(0.36 * sp.len * std::cos(t), 0.095, 0.28 * c * std::sin(t))));
+            QVERIFY(near(p->scale, v3(0.85, 0.85, 0.85)));
+        }
+        QVERIFY(near(m.handle(FishHandle::Jaw)->position, v3(0.48 * a, -0.26 * b, 0)));
+    }
+
+    void left_shark_fins_mirror_the_right_ones() {
+        const FishModel m = FishModelBuilder::build(QStringLiteral("megalodon"));
+        const FishPart* right = m.parts_on(FishHandle::FinRight).front();
+        const FishPart* left = m.parts_on(FishHandle::FinLeft).front();
+        QVERIFY(right->scale.z() > 0);
+        QVERIFY(near(left->scale, v3(right->scale.x(), right->scale.y(), -right->scale.z())));
+        QVERIFY(left->material.double_sided && right->material.double_sided);
+        const auto pelvic = m.parts_named(QStringLiteral("pelvic_fin"));
+        QCOMPARE(pelvic.size(), size_t(2));
+        QVERIFY(near(pelvic[0]->scale.z(), -pelvic[1]->scale.z()));
+        QVERIFY(near(pelvic[0]->position.z(), -pelvic[1]->position.z()));
+        QVERIFY(pelvic[0]->material.double_sided);
+        QVERIFY(near(m.handle(FishHandle::FinLeft)->rotation, v3(-0.22, 0, 0)));
+    }
+
+    void two_shark_species_differ_only_in_placement_colour_and_eyes() {
+        const FishModel tiger = FishModelBuilder::build(QStringLiteral("tiger_shark"));
+        const FishModel white = FishModelBuilder::build(QStringLiteral("great_white"));
+        QCOMPARE(tiger.parts.size(), white.parts.size());
+        for (size_t i = 0; i < tiger.parts.size(); ++i) {
+            QCOMPARE(tiger.parts[i].name, white.parts[i].name);
+            // Shared meshes are the same; only the eye spheres follow the species' height.
+            if (tiger.parts[i].shape.shape == FishShape::Shark) {
+                QCOMPARE(tiger.parts[i].shape, white.parts[i].shape);
+            }
+        }
+        QVERIFY(tiger.part(QStringLiteral("eyeball"))->material !=
+                white.part(QStringLiteral("eyeball"))->material);
+        QCOMPARE(tiger.body.pattern, 6);
+        QCOMPARE(white.body.pattern, 5);
+    }
+
+    void anglerfish_is_a_reef_fish_with_a_lure() {
+        const FishModel m = FishModelBuilder::build(QStringLiteral("anglerfish"));
+        const FishModel gold = FishModelBuilder::build(QStringLiteral("goldfish"));
+        QCOMPARE(m.body.is_shark, 0.0);
+        QCOMPARE(m.outline.thickness, 0.068);
+        QCOMPARE(m.parts.size(), gold.parts.size() + 2);
+        const double a = m.dims.x(), b = m.dims.y();
+        const FishPart* bulb = m.part(QStringLiteral("lure_bulb"));
+        QVERIFY(near(bulb->position, v3(1.25 * a, 0.72 * b, 0)));
+        QVERIFY(near(bulb->material.emission.r, 3.5));
+        const FishPart* stalk = m.part(QStringLiteral("lure_stalk"));
+        QCOMPARE(stalk->shape.shape, FishShape::TruncatedCone);
+        QVERIFY(near(stalk->rotation, v3(0, 0, -1.15)));
+    }
+
+    void reef_tail_lobes_tilt_up_and_down() {
+        const FishSpecies& sp = SPECIES[QStringLiteral("goldfish")];
+        const FishModel m = FishModelBuilder::build(QStringLiteral("goldfish"));
+        const double tl = 0.95 * sp.len * sp.tail, tw = 0.36 * sp.h * sp.tail;
+        const auto lobes = m.parts_named(QStringLiteral("tail_lobe"));
+        QCOMPARE(lobes.size(), size_t(2));
+        QVERIFY(near(lobes[0]->rotation, v3(0, 0, -0.42)));
+        QVERIFY(near(lobes[1]->position,
+                     v3(-0.55 * tl * std::cos(0.42), -0.55 * tl * std::sin(0.42), 0)));
+        QVERIFY(near(lobes[1]->scale, v3(1.1 * tl, 1.35 * tw, 0.08)));
+        // The lower lobe's centre sits below the tail line, the upper one above.
+        QVERIFY(lobes[0]->position.y() > 0 && lobes[1]->position.y() < 0);
+        const auto rims = m.parts_named(QStringLiteral("tail_rim"));
+        QVERIFY(rims[0]->material.albedo != m.part(QStringLiteral("tail_lobe"))->material.albedo);
+    }
+
+    // ---- actor ----
+
+    void to_world_swaps_height_and_scales() {
+        QVERIFY(near(Fish3D::to_world(v3(100, 200, 50)), v3(4, 2, 8)));
+    }
+
+    void rebuild_replaces_the_handles() {
+        auto f = actor(QStringLiteral("megalodon"));
+        QVERIFY(f->model().has_handle(FishHandle::Jaw));
+        QVERIFY(near(f->model_dims(), v3(1.55 * 1.85, 0.95 * 0.94, 0.88)));
+        Snap s;
+        s.fish_id = QStringLiteral("blue_tang");
+        f->update_state(s);
+        QCOMPARE(f->model_builds(), 2);
+        QVERIFY(!f->model().has_handle(FishHandle::Jaw));
+        QVERIFY(f->model().has_handle(FishHandle::EyeLeft) &&
+                f->model().has_handle(FishHandle::EyeRight));
+        // A same-species snapshot rebuilds nothing.
+        f->update_state(s);
+        QCOMPARE(f->model_builds(), 2);
+    }
+
+    void actor_outside_the_scene_builds_on_entry() {
+        Fish3D f;
+        QCOMPARE(f.model_dims(), FishModelBuilder::DEFAULT_DIMS);
+        f.update_appearance(QStringLiteral("goldfish"));
+        QVERIFY(!f.has_model());
+        f.enter_scene();
+        QCOMPARE(f.model_builds(), 1);
+        QCOMPARE(f.model().species_id, QStringLiteral("goldfish"));
+    }
+
+    void first_snapshot_places_the_fish_data() {
+        QTest::addColumn<double>("facing");
+        QTest::addColumn<double>("heading");
+        QTest::newRow("facing right") << 1.0 << 0.0;
+        QTest::newRow("facing zero") << 0.0 << 0.0;
+        QTest::newRow("facing left") << -1.0 << M_PI;
+    }
+    void first_snapshot_places_the_fish() {
+        QFETCH(double, facing);
+        QFETCH(double, heading);
+        auto f = actor();
+        Snap s = at(120, -40, 30);
+        s.facing = facing;
+        s.scale = 1.6;
+        s.vx = 300;
+        f->update_state(s);
+        QVERIFY(f->initialised());
+        QVERIFY(near(f->pos3d_game, v3(120, -40, 30)));
+        QVERIFY(near(f->world_position(), v3(4.8, 1.2, -1.6)));
+        QVERIFY(near(f->visual_scale(), 1.6 * 1.1));
+        QCOMPARE(f->grow_pop(), 0.0);
+        QVERIFY(near(f->heading(), heading));
+    }
+
+    void grow_pop_needs_more_than_the_threshold_data() {
+        QTest::addColumn<double>("next");
+        QTest::addColumn<bool>("pop");
+        QTest::newRow("same") << 1.0 << false;
+        QTest::newRow("step of 0.008") << 1.008 << false;
+        QTest::newRow("step of 0.0081") << 1.0081 << true;
+        QTest::newRow("big step") << 1.3 << true;
+        QTest::newRow("shrink") << 0.7 << false;
+    }
+    void grow_pop_needs_more_than_the_threshold() {
+        QFETCH(double, next);
+        QFETCH(bool, pop);
+        auto f = actor();
+        Snap s = at(0, 0, 0);
+        f->update_state(s);
+        s.scale = next;
+        f->update_state(s);
+        QCOMPARE(f->grow_pop() == 1.0, pop);
+        QCOMPARE(f->target_scale, next);
+    }
+
+    void missing_fields_keep_the_shown_values() {
+        auto f = actor();
+        Snap s = at(10, 20, 30);
+        s.score = 42;
+        s.name = QStringLiteral("Mavi");
+        s.hp = 70;
+        f->update_state(s);
+        f->update_state(Snap{}); // every optional field missing
+        QVERIFY(near(f->target_position, v3(10, 20, 30)));
+        QCOMPARE(f->current_score, qint64(42));
+        QCOMPARE(f->player_name, QStringLiteral("Mavi"));
+        QCOMPARE(f->hp, 70.0);
+        QCOMPARE(f->label_text(), QStringLiteral("Mavi 42"));
+    }
+
+    void max_hp_is_at_least_one_data() {
+        QTest::addColumn<double>("max_hp");
+        QTest::addColumn<double>("kept");
+        QTest::newRow("zero") << 0.0 << 1.0;
+        QTest::newRow("negative") << -25.0 << 1.0;
+        QTest::newRow("fraction") << 0.5 << 1.0;
+        QTest::newRow("normal") << 250.0 << 250.0;
+    }
+    void max_hp_is_at_least_one() {
+        QFETCH(double, max_hp);
+        QFETCH(double, kept);
+        auto f = actor();
+        Snap s = at(0, 0, 0);
+        s.max_hp = max_hp;
+        s.hp = 0.5;
+        f->update_state(s);
+        QCOMPARE(f->max_hp, kept);
+        QVERIFY(std::isfinite(f->health_ratio()));
+    }
+
+    void health_bar_shows_and_colours_data() {
+        QTest::addColumn<double>("hp");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<double>("width");
+        const QColor green = QColor::fromRgbF(0.24f, 0.95f, 0.45f);
+        const QColor amber = QColor::fromRgbF(1.0f, 0.78f, 0.16f);
+        const QColor red = QColor::fromRgbF(1.0f, 0.22f, 0.22f);
+        QTest::newRow("full") << 100.0 << false << green << 1.0;
+        QTest::newRow("99.6 hidden") << 99.6 << false << green << 0.996;
+        QTest::newRow("99.4 shown") << 99.4 << true << green << 0.994;
+        QTest::newRow("0.56 green") << 56.0 << true << green << 0.56;
+        QTest::newRow("0.55 amber") << 55.0 << true << amber << 0.55;
+        QTest::newRow("0.29 amber") << 29.0 << true << amber << 0.29;
+        QTest::newRow("0.28 red") << 28.0 << true << red << 0.28;
+        QTest::newRow("0 still 2 %") << 0.0 << true << red << 0.02;
+        QTest::newRow("below 0") << -30.0 << true << red << 0.02;
+    }
+    void health_bar_shows_and_colours() {
+        QFETCH(double, hp);
+        QFETCH(bool, shown);
+        QFETCH(QColor, colour);
+        QFETCH(double, width);
+        auto f = actor();
+        Snap s = at(0, 0, 0);
+        s.hp = hp;
+        s.max_hp = 100;
+        f->update_state(s);
+        QCOMPARE(f->health_bar_visible(), shown);
+        QCOMPARE(f->health_fill_color(), colour);
+        QVERIFY(near(f->health_fill_width(), width));
+    }
+
+    void death_sound_plays_once() {
+        auto f = actor();
+        QStringList played;
+        f->set_sound_player([&played](const QString& name) { played << name; });
+        Snap s = at(0, 0, 0);
+        f->update_state(s);
+        s.alive = false;
+        f->update_state(s);
+        f->update_state(s);
+        f->update_state(s);
+        QCOMPARE(played, QStringList{QStringLiteral("die")});
+        QVERIFY(!f->is_alive);
+        QVERIFY(!f->health_bar_visible());
+        // A dead fish is not animated; back to life it is.
+        f->process(0.016);
+        QVERIFY(!f->animated_last_frame());
+        s.alive = true;
+        f->update_state(s);
+        f->process(0.016);
+        QVERIFY(f->animated_last_frame());
+        s.alive = false;
+        f->update_state(s);
+        QCOMPARE(played.size(), 2);
+    }
+
+    void slow_fish_keep_their_heading_unless_own() {
+        auto other = actor();
+        Snap s = at(0, 0, 0);
+        s.facing = -1;
+        s.vx = 5; // under 10 units/s
+        other->update_state(s);
+        for (int i = 0; i < 60; ++i) {
+            other->process(0.016);
+        }
+        QVERIFY(near(other->heading(), M_PI));
+
+        auto own = actor();
+        own->update_state(s);
+        // Camera heading 90 degrees looks along +x in render space: fish heading 0.
+        own->set_local_movement(v3(0, 0, 0), v3(5, 0, 0), false, 90, 0);
+        for (int i = 0; i < 200; ++i) {
+            own->process(0.016);
+        }
+        QVERIFY(near(std::cos(own->heading()), 1.0, 1e-3));
+        QVERIFY(near(own->look_heading(), 0.0));
+    }
+
+    void camera_pitch_tips_the_nose_within_limits_data() {
+        QTest::addColumn<double>("cam_pitch");
+        QTest::addColumn<double>("look_pitch");
+        QTest::newRow("level") << 0.0 << 0.0;
+        QTest::newRow("down 30") << -30.0 << 0.65 * 30 * M_PI / 180;
+        QTest::newRow("far down") << -89.0 << 0.7;
+        QTest::newRow("far up") << 89.0 << -0.7;
+    }
+    void camera_pitch_tips_the_nose_within_limits() {
+        QFETCH(double, cam_pitch);
+        QFETCH(double, look_pitch);
+        auto f = actor();
+        f->set_local_movement(v3(0, 0, 0), v3(0, 0, 0), false, 0, cam_pitch);
+        QVERIFY(near(f->look_pitch(), look_pitch));
+    }
+
+    void banking_has_a_dead_zone_and_a_limit_data() {
+        QTest::addColumn<double>("turn");
+        QTest::addColumn<bool>("banks");
+        QTest::newRow("tiny turn") << 0.03 << false;
+        QTest::newRow("small turn") << 0.2 << true;
+        QTest::newRow("reverse") << 3.0 << true;
+        QTest::newRow("reverse other way") << -3.0 << true;
+    }
+    void banking_has_a_dead_zone_and_a_limit() {
+        QFETCH(double, turn);
+        QFETCH(bool, banks);
+        auto f = actor();
+        Snap s = at(0, 0, 0);
+        f->update_state(s);
+        // Velocity pointing `turn` radians away from the heading (0), kept for many frames with
+        // the heading held by re-aiming each frame.
+        double max_roll = 0;
+        for (int i = 0; i < 40; ++i) {
+            const double wanted = f->heading() + turn;
+            s.vx = 300 * std::cos(wanted);
+            s.vy = -300 * std::sin(wanted);
+            f->update_state(s);
+            f->process(0.05);
+            max_roll = std::max(max_roll, std::abs(f->roll()));
+        }
+        QCOMPARE(max_roll > 1e-6, banks);
+        QVERIFY(max_roll <= 0.52 + 1e-9);
+    }
+
+    void popup_tint_follows_the_gain_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("big");
+        QTest::addColumn<QColor>("tint");
+        QTest::addColumn<int>("font");
+        QTest::newRow("+2 orange")
+            << QStringLiteral("+2") << false << QColor::fromRgbF(1.0f, 0.65f, 0.35f) << 52;
+        QTest::newRow("+1 green") << QStringLiteral("+1") << false
+                                  << QColor::fromRgbF(0.45f, 1.0f, 0.55f) << 52;
+        QTest::newRow("+20 green")
+            << QStringLiteral("+20") << false << QColor::fromRgbF(0.45f, 1.0f, 0.55f) << 52;
+        QTest::newRow("big +2 gold")
+            << QStringLiteral("+2") << true << QColor::fromRgbF(1.0f, 0.85f, 0.15f) << 64;
+    }
+    void popup_tint_follows_the_gain() {
+        QFETCH(QString, text);
+        QFETCH(bool, big);
+        QFETCH(QColor, tint);
+        QFETCH(int, font);
+        auto f = actor();
+        f->update_state(at(100, 0, 0));
+        QSignalSpy popups(f.get(), &Fish3D::popup_spawned);
+        QSignalSpy bursts(f.get(), &Fish3D::bite_burst);
+        f->trigger_bite(text, big);
+        QCOMPARE(popups.size(), 1);
+        QCOMPARE(popups[0][1].value<QColor>(), tint);
+        QCOMPARE(popups[0][2].toInt(), font);
+        QCOMPARE(bursts.size(), 1);
+        QCOMPARE(f->bite(), 1.0);
+        // The text starts above the mouth point.
+        const QVector3D mouth = f->get_mouth_world_position();
+        QVERIFY(near(popups[0][3].value<QVector3D>(), mouth + v3(0, 0.8 * f->visual_scale(), 0)));
+        // No text, no particles: only the lunge.
+        f->trigger_bite(QString(), false, false);
+        QCOMPARE(popups.size(), 1);
+        QCOMPARE(bursts.size(), 1);
+    }
+
+    void mouth_point_is_ahead_of_the_nose() {
+        auto f = actor();
+        Snap s = at(0, 0, 0);
+        s.facing = -1;
+        f->update_state(s);
+        const double reach = f->model_dims().x() * f->visual_scale() * 0.95;
+        QVERIFY(near(f->get_mouth_world_position(), v3(-reach, 0, 0)));
+    }
+
+    void remote_fish_are_culled_by_distance_data() {
+        QTest::addColumn<double>("distance");
+        QTest::addColumn<bool>("own");
+        QTest::addColumn<bool>("label");
+        QTest::addColumn<bool>("animated");
+        QTest::addColumn<bool>("bubbles");
+        QTest::newRow("near") << 20.0 << false << true << true << true;
+        QTest::newRow("no bubbles at 50") << 50.0 << false << true << true << false;
+        QTest::newRow("70: label, no animation") << 70.0 << false << true << false << false;
+        QTest::newRow("85: nothing") << 85.0 << false << false << false << false;
+        QTest::newRow("own fish at 85") << 85.0 << true << true << true << true;
+    }
+    void remote_fish_are_culled_by_distance() {
+        QFETCH(double, distance);
+        QFETCH(bool, own);
+        QFETCH(bool, label);
+        QFETCH(bool, animated);
+        QFETCH(bool, bubbles);
+        auto f = actor();
+        Snap s = at(0, 0, 0);
+        s.vx = 400;
+        s.boost = true;
+        s.invulnerable = true;
+        s.hp = 50;
+        if (own) {
+            f->is_local_player = true;
+            f->set_local_movement(v3(0, 0, 0), v3(400, 0, 0), true);
+        }
+        f->update_state(s);
+        f->set_camera_position(v3(0, 0, distance));
+        const double phase_before = f->phase();
+        f->process(0.016);
+        QCOMPARE(f->label_visible(), label);
+        QCOMPARE(f->animated_last_frame(), animated);
+        QCOMPARE(f->phase() != phase_before, animated);
+        QCOMPARE(f->shield_visible(), animated);
+        QCOMPARE(f->health_bar_visible(), animated);
+        QCOMPARE(f->bubble_emitting(), bubbles);
+    }
+
+    void preview_never_shows_overlays() {
+        auto f = std::make_unique<Fish3D>();
+        f->is_preview = true;
+        f->update_appearance(QStringLiteral("tiger_shark"));
+        f->enter_scene();
+        Snap s = at(0, 0, 0);
+        s.hp = 10;
+        s.invulnerable = true;
+        f->update_state(s);
+        QVERIFY(!f->health_bar_visible());
+        for (int i = 0; i < 30; ++i) {
+            f->process(0.016);
+            QVERIFY(!f->label_visible());
+            QVERIFY(!f->health_bar_visible());
+            QVERIFY(!f->shield_visible());
+        }
+        QCOMPARE(f->amp(), 0.065);
+        QCOMPARE(f->flash(), 0.0);
+        QVERIFY(f->bubble_emitting());
+        QVERIFY(near(f->pivot_scale(), v3(1.1, 1.1, 1.1)));
+        // The jaw opens and closes slowly between -0.18 and -0.28.
+        QVERIFY(f->jaw_turn() <= -0.18 + 1e-9 && f->jaw_turn() >= -0.28 - 1e-9);
+        QVERIFY(f->heading() > -0.6 && f->heading() < -0.16);
+    }
+
+    void label_is_written_only_on_change() {
+        auto f = actor();
+        Snap s = at(0, 0, 0);
+        s.name = QStringLiteral("Nemo");
+        s.score = 30;
+        f->update_state(s);
+        const int writes = f->label_writes();
+        f->update_state(s);
+        f->update_state(s);
+        QCOMPARE(f->label_writes(), writes);
+        QCOMPARE(f->label_text(), QStringLiteral("Nemo 30"));
+        QCOMPARE(f->label_pixel_size(), 0.0115);
+        f->is_local_player = true;
+        f->update_state(s);
+        QCOMPARE(f->label_pixel_size(), 0.0095);
+        QCOMPARE(f->label_tint(), QColor::fromRgbF(1.0f, 0.95f, 0.5f));
+        s.score = 31;
+        f->update_state(s);
+        QCOMPARE(f->label_writes(), writes + 1);
+    }
+
+    void own_fish_keeps_its_predicted_velocity() {
+        auto f = actor();
+        f->set_local_movement(v3(10, 10, 10), v3(50, 0, 0), true);
+        Snap s = at(500, 500, 0);
+        s.vx = -300;
+        s.boost = false;
+        f->update_state(s);
+        QVERIFY(near(f->current_velocity, v3(50, 0, 0)));
+        QVERIFY(f->is_boosting);
+        f->process(0.016);
+        // The own fish is not pulled toward the snapshot position.
+        QVERIFY(near(f->pos3d_game, v3(10, 10, 10)));
+    }
+
+    void blinks_squash_the_eyes_briefly() {
+        auto f = actor();
+        f->update_state(at(0, 0, 0));
+        int squashed_frames = 0;
+        bool blinked = false;
+        for (int i = 0; i < 400; ++i) { // 8 s at 20 ms
+            f->process(0.02);
+            if (f->eye_scale_y() < 1.0) {
+                QCOMPARE(f->eye_scale_y(), 0.18);
+                ++squashed_frames;
+                blinked = true;
+            }
+        }
+        QVERIFY(blinked);
+        // Each blink squashes for 0.09 s: at most 5 frames of 20 ms per blink, at most 3 blinks.
+        QVERIFY(squashed_frames <= 15);
+    }
+
+    void bite_lunge_stretches_then_settles() {
+        auto f = actor(QStringLiteral("great_white"));
+        f->update_state(at(0, 0, 0));
+        f->trigger_bite();
+        f->process(0.05); // bite 0.775
+        const double lunge = std::sin(0.775 * M_PI);
+        QVERIFY(near(f->pivot_scale().x() / f->visual_scale(), 1 + 0.26 * lunge, 1e-4));
+        QVERIFY(near(f->jaw_turn(), -0.14 - 0.52 * lunge));
+        QVERIFY(near(f->mouth_scale(), v3(0.46, 0.14 + 0.32 * lunge, 0.64)));
+        for (int i = 0; i < 10; ++i) {
+            f->process(0.05);
+        }
+        QCOMPARE(f->bite(), 0.0);
+        QVERIFY(near(f->jaw_turn(), -0.14));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFishModels)
+#include "test_fish_models.moc"
