@@ -1,0 +1,4 @@
+void MAIN()
+{
+    FRAGCOLOR = vec4(outline_color, 1.0);
+}
