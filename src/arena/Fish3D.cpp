@@ -71,6 +71,7 @@ QVector3D Fish3D::to_world(const QVector3D& game) {
 Fish3D::Fish3D(QObject* parent)
     : QObject(parent)
     , _rng(Rng::from_entropy()) {
+    FishModelBuilder::register_shared_meshes();
     _refresh_label();
 }
 

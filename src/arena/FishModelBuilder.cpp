@@ -1,5 +1,9 @@
 #include "arena/FishModelBuilder.h"
 
+#include "render/MeshBuilder.h"
+#include "render/MeshCache.h"
+#include "render/Primitives.h"
+
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
@@ -113,12 +117,13 @@ const FishSpecies& species_record(const QString& fish_id) {
 }
 
 QString FishShapeSpec::key() const {
+    static const char* const names[] = {"sphere", "prism", "box", "cone", "capsule", "shark"};
     switch (shape) {
     case FishShape::Shark:
-        return QStringLiteral("shark:%1").arg(static_cast<int>(shark_mesh));
+        return QStringLiteral("fish/shark/%1").arg(static_cast<int>(shark_mesh));
     default:
-        return QStringLiteral("%1:%2,%3,%4,%5,%6")
-            .arg(static_cast<int>(shape))
+        return QStringLiteral("fish/%1/%2,%3,%4,%5,%6")
+            .arg(QLatin1String(names[static_cast<int>(shape)]))
             .arg(p0, 0, 'g', 9)
             .arg(p1, 0, 'g', 9)
             .arg(p2, 0, 'g', 9)
@@ -192,6 +197,9 @@ FishModel FishModelBuilder::build(const QString& fish_id) {
         _build_reef_parts(m, sp, fin);
     }
     m.shield_scale = std::max(a, b) * 1.35;
+    for (const FishPart& p : m.parts) {
+        part_mesh(p.shape);
+    }
     return m;
 }
 
@@ -271,6 +279,7 @@ void FishModelBuilder::_build_reef_parts(FishModel& m, const FishSpecies& sp,
 void FishModelBuilder::_build_shark_parts(FishModel& m, double a, double b, double c, double len,
                                           double h, const FishSpecies& sp,
                                           const FishMaterialSpec& fin) {
+    _ensure_shark_meshes();
     FishMaterialSpec body_mat;
     body_mat.kind = FishMaterialKind::Body;
     add_part(m, QStringLiteral("body"), FishHandle::Root, shark_mesh(SharkMesh::Body), body_mat, {},
@@ -415,6 +424,88 @@ const FishModelBuilder::FinOutline& FishModelBuilder::fin_outline(SharkMesh whic
     default:
         return dorsal;
     }
+}
+
+namespace {
+int shark_builds = 0;
+
+float f(double v) {
+    return static_cast<float>(v);
+}
+} // namespace
+
+const QString FishModelBuilder::SHIELD_MESH = QStringLiteral("fish/shield");
+const QString FishModelBuilder::BUBBLE_MESH = QStringLiteral("fish/bubble");
+const QString FishModelBuilder::BITE_MESH = QStringLiteral("fish/bite_spark");
+const QString FishModelBuilder::CELEBRATION_MESH = QStringLiteral("fish/celebration_spark");
+
+void FishModelBuilder::register_shared_meshes() {
+    static bool done = false;
+    if (done) {
+        return;
+    }
+    done = true;
+    MeshCache::register_builder(SHIELD_MESH, [] { return primitives::sphere(1, 2, 16, 8); });
+    MeshCache::register_builder(BUBBLE_MESH, [] { return primitives::sphere(0.12f, 0.24f, 6, 3); });
+    MeshCache::register_builder(BITE_MESH, [] { return primitives::sphere(0.14f, 0.28f, 6, 3); });
+    MeshCache::register_builder(CELEBRATION_MESH,
+                                [] { return primitives::sphere(0.16f, 0.32f, 6, 3); });
+}
+
+Mesh FishModelBuilder::_build_shark_body_mesh() {
+    return mesh_builder::shark_body();
+}
+
+Mesh FishModelBuilder::_build_extruded_fin_mesh(const std::vector<QVector2D>& outline,
+                                                double base_half_t, double tip_half_t,
+                                                bool horizontal) {
+    return mesh_builder::extruded_fin(outline, f(base_half_t), f(tip_half_t), horizontal);
+}
+
+void FishModelBuilder::_ensure_shark_meshes() {
+    const QString body_key = shark_mesh(SharkMesh::Body).key();
+    if (MeshCache::contains(body_key)) {
+        return;
+    }
+    ++shark_builds;
+    MeshCache::get(body_key, [] { return _build_shark_body_mesh(); });
+    for (SharkMesh which : {SharkMesh::Dorsal, SharkMesh::SecondDorsal, SharkMesh::Tail,
+                            SharkMesh::Pectoral, SharkMesh::Pelvic, SharkMesh::Jaw}) {
+        MeshCache::get(shark_mesh(which).key(), [which] {
+            const FinOutline& o = fin_outline(which);
+            return _build_extruded_fin_mesh(o.points, o.base_half_t, o.tip_half_t, o.horizontal);
+        });
+    }
+    MeshCache::get(shark_mesh(SharkMesh::Tooth).key(),
+                   [] { return primitives::prism(0.11f, 0.16f, 0.065f); });
+}
+
+int FishModelBuilder::shark_mesh_builds() {
+    return shark_builds;
+}
+
+std::shared_ptr<const Mesh> FishModelBuilder::part_mesh(const FishShapeSpec& s) {
+    if (s.shape == FishShape::Shark) {
+        _ensure_shark_meshes();
+        return MeshCache::get(s.key());
+    }
+    return MeshCache::get(s.key(), [s]() -> Mesh {
+        switch (s.shape) {
+        case FishShape::Sphere:
+            return primitives::sphere(f(s.p0), f(s.p1), s.segments, s.rings);
+        case FishShape::Prism:
+            return primitives::prism(f(s.p0), f(s.p1), f(s.p2));
+        case FishShape::Box:
+            return primitives::box(f(s.p0), f(s.p1), f(s.p2));
+        case FishShape::TruncatedCone:
+            return primitives::truncated_cone(f(s.p0), f(s.p1), f(s.p2), s.segments);
+        case FishShape::Capsule:
+            return primitives::capsule(f(s.p0), f(s.p1), s.segments, 4);
+        case FishShape::Shark:
+            break;
+        }
+        return Mesh{};
+    });
 }
 
 } // namespace gw

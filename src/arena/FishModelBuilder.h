@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/MathUtil.h"
+#include "render/Mesh.h"
 
 #include <QMap>
 #include <QString>
 #include <QVector2D>
 #include <QVector3D>
+#include <memory>
 #include <vector>
 
 namespace gw {
@@ -129,6 +131,20 @@ public:
         bool horizontal = false;
     };
     static const FinOutline& fin_outline(SharkMesh which);
+
+    // The plain mesh of a part's shape, built once per run and shared (MeshCache, under the
+    // shape's key, which is also the name QML asks ProceduralGeometry for).
+    static std::shared_ptr<const Mesh> part_mesh(const FishShapeSpec& shape);
+    // Builds the shared shark meshes on the first call of the run.
+    static void _ensure_shark_meshes();
+    // How many times the shark meshes have been built in this run (0 or 1).
+    static int shark_mesh_builds();
+    static Mesh _build_shark_body_mesh();
+    static Mesh _build_extruded_fin_mesh(const std::vector<QVector2D>& outline, double base_half_t,
+                                         double tip_half_t, bool horizontal = false);
+    // Names of the meshes every actor shares: the shield and the three particle spheres.
+    static const QString SHIELD_MESH, BUBBLE_MESH, BITE_MESH, CELEBRATION_MESH;
+    static void register_shared_meshes();
 
 private:
     static void _build_reef_parts(FishModel& m, const FishSpecies& sp, const FishMaterialSpec& fin);

@@ -164,6 +164,24 @@ private Q_SLOTS:
         QCOMPARE(white.body.pattern, 5);
     }
 
+    void shark_meshes_are_built_once_and_shared() {
+        const FishModel tiger = FishModelBuilder::build(QStringLiteral("tiger_shark"));
+        const FishModel mega = FishModelBuilder::build(QStringLiteral("megalodon"));
+        QCOMPARE(FishModelBuilder::shark_mesh_builds(), 1);
+        const auto a = FishModelBuilder::part_mesh(tiger.part(QStringLiteral("body"))->shape);
+        const auto b = FishModelBuilder::part_mesh(mega.part(QStringLiteral("body"))->shape);
+        QVERIFY(a && a == b);
+        QCOMPARE(a->vertex_count() > 17 * 18 - 1, true);
+        for (const FishPart& p : mega.parts) {
+            const auto mesh = FishModelBuilder::part_mesh(p.shape);
+            QVERIFY2(mesh && !mesh->empty(), qPrintable(p.name));
+        }
+        // The tail crescent's upper lobe reaches higher than the lower one reaches down.
+        const auto tail =
+            FishModelBuilder::part_mesh(tiger.part(QStringLiteral("tail_fin"))->shape);
+        QVERIFY(tail->bounds_max().y() > 1.4f && tail->bounds_min().y() > -1.0f);
+    }
+
     void anglerfish_is_a_reef_fish_with_a_lure() {
         const FishModel m = FishModelBuilder::build(QStringLiteral("anglerfish"));
         const FishModel gold = FishModelBuilder::build(QStringLiteral("goldfish"));

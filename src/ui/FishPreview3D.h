@@ -1,0 +1,77 @@
+#pragma once
+
+#include "arena/Fish3D.h"
+#include "core/Clock.h"
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QSequentialAnimationGroup>
+#include <QVector3D>
+#include <QtQml/qqmlregistration.h>
+
+namespace gw {
+
+// A UI widget showing one fish as a live 3D model on a transparent background. Its layout
+// (scenes/components/FishPreview.qml) holds its own View3D world, lights and camera; this class
+// owns the preview-mode actor, frames the camera for each species and pops the fish on changes.
+class FishPreview3D : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(gw::Fish3D* fish READ fish CONSTANT)
+    Q_PROPERTY(QString initial_fish_id READ initial_fish_id WRITE set_initial_fish_id NOTIFY
+                   initial_fish_id_changed)
+    Q_PROPERTY(QVector3D camera_position READ camera_position NOTIFY camera_changed)
+
+public:
+    static constexpr double FOV_DEG = 40.0;
+    static constexpr double MIN_DISTANCE = 5.2;
+
+    struct Framing {
+        double aspect = 1.15;
+        double span = 0;
+        double camera_x = 0;
+        double distance = MIN_DISTANCE;
+        QVector3D camera_position() const;
+    };
+    // The camera for a species in a viewport of that size.
+    static Framing framing_for(const QString& species_id, double width, double height);
+
+    explicit FishPreview3D(QQuickItem* parent = nullptr);
+    ~FishPreview3D() override;
+
+    Fish3D* fish() const { return _fish; }
+    QString initial_fish_id() const { return _initial_fish_id; }
+    void set_initial_fish_id(const QString& id);
+    QVector3D camera_position() const { return _framing.camera_position(); }
+    const Framing& framing() const { return _framing; }
+    bool pop_running() const;
+
+    // Shows that species with a pop.
+    Q_INVOKABLE void set_fish(const QString& species_id);
+    void _update_camera_for_fish(const QString& species_id);
+    // Advances the actor by one frame; the widget calls it from its window's frame signal.
+    void process(double dt);
+    void set_clock(const Clock* clock) { _clock = clock; }
+
+Q_SIGNALS:
+    void camera_changed();
+    void initial_fish_id_changed();
+
+protected:
+    void componentComplete() override;
+    void geometryChange(const QRectF& new_geometry, const QRectF& old_geometry) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+
+private:
+    void _on_frame();
+
+    Fish3D* _fish = nullptr;
+    QString _initial_fish_id = QStringLiteral("clownfish");
+    Framing _framing;
+    QPointer<QSequentialAnimationGroup> _pop;
+    QMetaObject::Connection _frame_hook;
+    const Clock* _clock = &Clock::system();
+    qint64 _last_frame_ms = -1;
+};
+
+} // namespace gw
