@@ -159,7 +159,9 @@ void WebApi::guest_login(const QString& custom_nick) {
     const HttpRequest r = HttpRequest::post(QStringLiteral("/api/auth/guest-login"),
                                             QJsonObject{{QStringLiteral("nickname"), _nm.nickname}},
                                             GUEST_LOGIN_LIMIT_MS);
-    _http.send(r, this, [this](const HttpReply& reply) {
+    _http.send(r, this, [this, generation = _generation](const HttpReply& reply) {
+        if (generation != _generation)
+            return;
         if (const auto o = reply.object())
             _merge_sign_in(*o);
     });
@@ -173,8 +175,13 @@ void WebApi::login_with_firebase_google(const QString& id_token, const QString& 
                                       {QStringLiteral("preferredNickname"), preferred_nick}},
                           FIREBASE_LOGIN_LIMIT_MS);
     auto done = guarded(context, std::move(callback));
-    _http.send(r, this, [this, done](const HttpReply& reply) {
+    _http.send(r, this, [this, done, generation = _generation](const HttpReply& reply) {
         const auto o = reply.object();
+        if (generation != _generation) {
+            done(false,
+                 QVariantMap{{QStringLiteral("message"), QStringLiteral("Google sign-in failed")}});
+            return;
+        }
         if (o && json::read_bool(*o, K_SUCCESS)) {
             _nm.auth_provider = QStringLiteral("google");
             _merge_sign_in(*o);
@@ -220,9 +227,9 @@ void WebApi::fetch_user_profile(QObject* context, ResultCallback callback) {
     }
     const HttpRequest r =
         account_request("GET", QStringLiteral("/api/auth/profile"), ACCOUNT_LIMIT_MS);
-    _http.send(r, this, [this, done](const HttpReply& reply) {
+    _http.send(r, this, [this, done, generation = _generation](const HttpReply& reply) {
         const auto o = reply.object();
-        if (!o) {
+        if (!o || generation != _generation) {
             done(false, QVariantMap{});
             return;
         }
@@ -311,6 +318,7 @@ void WebApi::register_fcm_token_http(const QString& token) {
 }
 
 void WebApi::logout() {
+    ++_generation;
     _nm.clear_session();
     _nm.disconnect_websocket();
     if (NativePlugin* plugin = plugins().get_singleton();
@@ -328,9 +336,9 @@ void WebApi::report_progress_to_server(qint64 score_gained, qint64 kills_gained,
                          {QStringLiteral("killsGained"), kills_gained},
                          {QStringLiteral("bestMatchScore"), best_score},
                          {QStringLiteral("matchCompleted"), match_completed}};
-    _http.send(r, this, [this](const HttpReply& reply) {
+    _http.send(r, this, [this, generation = _generation](const HttpReply& reply) {
         const auto o = reply.object();
-        if (!o)
+        if (!o || generation != _generation)
             return;
         _merge_stats(*o);
         _nm.save_session();

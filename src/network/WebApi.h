@@ -94,6 +94,9 @@ private:
     void _on_fcm_token(const QString& token);
     void _on_plugin_notification_action(const QString& action, const QString& room_id);
 
+    // Grows at every logout: a sign-in or profile reply to a request made before it belongs to
+    // the identity that was logged out and is dropped.
+    quint64 _generation = 0;
     NetworkManager& _nm;
     NativePluginHost* _plugins;
     HttpClient _http;

@@ -8,7 +8,8 @@ NativePluginHost& NativePluginHost::instance() {
 }
 
 bool NativePluginHost::offers(const QString& method) const {
-    return _plugin && _plugin->has_method(method);
+    NativePlugin* plugin = _plugin.data();
+    return plugin != nullptr && plugin->has_method(method);
 }
 
 } // namespace gw

@@ -2,7 +2,7 @@
 
 // A scripted HTTP/1.1 server on 127.0.0.1 with an ephemeral port, for tests. Each request is
 // recorded exactly as it arrived (raw target, headers, body) and answered from a route table;
-// a route may also hold its answer back for ever, to let a client's time limit run out.
+// a route may also answer late, or hold its answer back for ever to let a time limit run out.
 
 #include <QHash>
 #include <QList>
@@ -10,8 +10,10 @@
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
+#include <optional>
 
 namespace gw::test {
 
@@ -44,6 +46,7 @@ struct ScriptedReply {
     int status = 200;
     QByteArray body;
     bool hold = false; // never answer
+    int delay_ms = 0;  // answer this much later
 };
 
 class ScriptedHttpServer : public QObject {
@@ -71,11 +74,11 @@ public:
 
     QList<RecordedRequest> requests;
 
-    const RecordedRequest* last(const QString& path) const {
+    std::optional<RecordedRequest> last(const QString& path) const {
         for (qsizetype i = requests.size() - 1; i >= 0; --i)
             if (requests[i].path == path)
-                return &requests[i];
-        return nullptr;
+                return requests[i];
+        return std::nullopt;
     }
     int count(const QString& path) const {
         int n = 0;
@@ -116,6 +119,14 @@ private:
             _routes.value(r.method + ' ' + r.path.toUtf8(), ScriptedReply{404, {}, false});
         if (reply.hold)
             return;
+        if (reply.delay_ms > 0) {
+            QTimer::singleShot(reply.delay_ms, s, [this, s, reply] { _answer(s, reply); });
+            return;
+        }
+        _answer(s, reply);
+    }
+
+    void _answer(QTcpSocket* s, const ScriptedReply& reply) {
         QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " Scripted\r\n";
         out += "Content-Type: application/json\r\n";
         out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";

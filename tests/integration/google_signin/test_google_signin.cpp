@@ -254,7 +254,7 @@ void TestGoogleSignIn::obtained_token_is_what_google_login_posts() {
                                   [&](bool success, const QVariantMap&) { ok = success; });
     QTRY_VERIFY(ok);
     QVERIFY(*ok);
-    const auto* sent = api.last(QStringLiteral("/api/auth/firebase-login"));
+    const auto sent = api.last(QStringLiteral("/api/auth/firebase-login"));
     QVERIFY(sent);
     QCOMPARE(
         QJsonDocument::fromJson(sent->body).object().value(QLatin1String("idToken")).toString(),

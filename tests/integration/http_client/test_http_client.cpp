@@ -58,7 +58,7 @@ void TestHttpClient::query_value_reaches_server_as_one_value() {
     HttpRequest r = HttpRequest::get(QStringLiteral("/api/auth/profile"), 5000);
     r.with_query(QStringLiteral("userId"), user_id);
     QCOMPARE(send_and_wait(r).status, 200);
-    const auto* seen = _server->last(QStringLiteral("/api/auth/profile"));
+    const auto seen = _server->last(QStringLiteral("/api/auth/profile"));
     QVERIFY(seen);
     QCOMPARE(seen->query_values(QStringLiteral("userId")), QStringList{user_id});
     // Nothing outside the unreserved set travels raw.
@@ -74,7 +74,7 @@ void TestHttpClient::headers_follow_body_and_token() {
     _server->route("POST /api/rooms/create", {200, "{}"});
 
     QCOMPARE(send_and_wait(HttpRequest::get(QStringLiteral("/api/rooms"), 0)).status, 200);
-    const auto* get = _server->last(QStringLiteral("/api/rooms"));
+    const auto get = _server->last(QStringLiteral("/api/rooms"));
     QCOMPARE(get->method, QByteArray("GET"));
     QCOMPARE(get->headers.value("accept"), QByteArray("application/json"));
     QVERIFY(!get->headers.contains("content-type"));
@@ -85,7 +85,7 @@ void TestHttpClient::headers_follow_body_and_token() {
                           QJsonObject{{QStringLiteral("roomName"), QStringLiteral("Reef")}}, 0);
     post.bearer_token = QStringLiteral("tok-123");
     QCOMPARE(send_and_wait(post).status, 200);
-    const auto* sent = _server->last(QStringLiteral("/api/rooms/create"));
+    const auto sent = _server->last(QStringLiteral("/api/rooms/create"));
     QCOMPARE(sent->method, QByteArray("POST"));
     QCOMPARE(sent->headers.value("accept"), QByteArray("application/json"));
     QCOMPARE(sent->headers.value("content-type"), QByteArray("application/json"));

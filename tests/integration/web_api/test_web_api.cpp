@@ -28,7 +28,7 @@ void capture(QtMsgType type, const QMessageLogContext& ctx, const QString& msg) 
         g_previous(type, ctx, msg);
 }
 
-QJsonObject body_of(const gw::test::RecordedRequest* r) {
+QJsonObject body_of(const std::optional<gw::test::RecordedRequest>& r) {
     return r ? QJsonDocument::fromJson(r->body).object() : QJsonObject();
 }
 
@@ -93,6 +93,8 @@ private Q_SLOTS:
     void push_token_registration_and_actions();
     void logout_data();
     void logout();
+    void reply_after_logout_changes_nothing_data();
+    void reply_after_logout_changes_nothing();
     void secrets_never_reach_the_console();
 
 private:
@@ -174,7 +176,7 @@ void TestWebApi::guest_login_reply_replaces_identity() {
     QCOMPARE(stats.size(), 1);
     QCOMPARE(_fish_fetches, 1);
     QCOMPARE(_store->read_token(), QStringLiteral("srv-token"));
-    const auto* sent = _server->last(QStringLiteral("/api/auth/guest-login"));
+    const auto sent = _server->last(QStringLiteral("/api/auth/guest-login"));
     QCOMPARE(body_of(sent).value(QLatin1String("nickname")).toString(), QStringLiteral("Nemo"));
 }
 
@@ -257,7 +259,7 @@ void TestWebApi::google_login_success_posts_token_and_becomes_google() {
     QCOMPARE(_nm->auth_provider, QStringLiteral("google"));
     QCOMPARE(_nm->player_id, QStringLiteral("p_g77"));
     QCOMPARE(_nm->user_email, QStringLiteral("kid@gmail.com"));
-    const auto* sent = _server->last(QStringLiteral("/api/auth/firebase-login"));
+    const auto sent = _server->last(QStringLiteral("/api/auth/firebase-login"));
     QCOMPARE(body_of(sent).value(QLatin1String("idToken")).toString(),
              QStringLiteral("id-token-xyz"));
     QCOMPARE(body_of(sent).value(QLatin1String("preferredNickname")).toString(),
@@ -345,7 +347,7 @@ void TestWebApi::nickname_is_trimmed_and_cut() {
     QCOMPARE(stats.size(), 1);
     QTRY_VERIFY(ok);
     QVERIFY(*ok);
-    const auto* sent = _server->last(QStringLiteral("/api/auth/set-nickname"));
+    const auto sent = _server->last(QStringLiteral("/api/auth/set-nickname"));
     QCOMPARE(body_of(sent).value(QLatin1String("nickname")).toString(), expected);
     QVERIFY(Storage::read(QStringLiteral("fish_session.json"))->contains(expected.toUtf8()));
 }
@@ -539,7 +541,7 @@ void TestWebApi::account_requests_carry_encoded_user_id_and_bearer() {
         _nm->report_match_progress(10, 1, 10);
     }
     QTRY_VERIFY(_server->last(path));
-    const auto* sent = _server->last(path);
+    const auto sent = _server->last(path);
     QCOMPARE(sent->query_values(QStringLiteral("userId")), QStringList{hostile});
     QCOMPARE(sent->path, path);
     if (token.isEmpty())
@@ -671,6 +673,43 @@ void TestWebApi::logout() {
     QTest::qWait(50);
     QVERIFY(!ws.hasPendingConnections());
     QVERIFY(!_nm->is_connected_to_server());
+}
+
+void TestWebApi::reply_after_logout_changes_nothing_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("guest login") << "guest";
+    QTest::newRow("google login") << "google";
+    QTest::newRow("profile") << "profile";
+    QTest::newRow("progress") << "progress";
+}
+
+void TestWebApi::reply_after_logout_changes_nothing() {
+    QFETCH(QString, operation);
+    const QByteArray reply =
+        R"({"success":true,"userId":"old-account","token":"t","nickname":"Old","experience":5000})";
+    for (const char* route : {"POST /api/auth/guest-login", "POST /api/auth/firebase-login",
+                              "GET /api/auth/profile", "POST /api/auth/progress"})
+        _server->route(route, {200, reply, false, 100});
+    make_account();
+    std::optional<bool> answered;
+    if (operation == QLatin1String("guest"))
+        _nm->guest_login(QStringLiteral("Nemo"));
+    else if (operation == QLatin1String("google"))
+        _nm->login_with_firebase_google(QStringLiteral("id"), {}, nullptr,
+                                        [&](bool ok, const QVariantMap&) { answered = ok; });
+    else if (operation == QLatin1String("profile"))
+        _nm->fetch_user_profile(nullptr, [&](bool ok, const QVariantMap&) { answered = ok; });
+    else
+        _nm->report_match_progress(0, 0, 0);
+    QTRY_COMPARE(_server->requests.size(), 1);
+    _nm->logout();
+    QTest::qWait(250);
+    QCOMPARE(_nm->user_id, QString());
+    QCOMPARE(_nm->nickname, QStringLiteral("Super_Nemo"));
+    QVERIFY(_nm->player_xp < 5000);
+    QVERIFY(!Storage::exists(QStringLiteral("fish_session.json")));
+    if (answered)
+        QVERIFY(!*answered);
 }
 
 void TestWebApi::secrets_never_reach_the_console() {
