@@ -3,7 +3,7 @@
 add_library(gillwick_warnings INTERFACE)
 target_compile_options(gillwick_warnings INTERFACE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
-    -Wunused -Woverloaded-virtual -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough)
+    -Wunused -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough)
 target_compile_definitions(gillwick_warnings INTERFACE
     QT_NO_CAST_FROM_ASCII_WARNINGS QT_NO_KEYWORDS QT_NO_FOREACH)
 
