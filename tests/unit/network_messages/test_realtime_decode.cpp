@@ -304,6 +304,8 @@ void TestRealtimeDecode::event_targets_data() {
     QTest::newRow("text 17") << QByteArray(R"("17")") << u"17"_qs << true << qint64(17);
     QTest::newRow("number 17") << QByteArray("17") << u"17"_qs << true << qint64(17);
     QTest::newRow("number 17.0") << QByteArray("17.0") << u"17"_qs << true << qint64(17);
+    // Cut like food ids themselves, so the event names the food that {"id":17.9} became.
+    QTest::newRow("number 17.9") << QByteArray("17.9") << u"17.9"_qs << true << qint64(17);
     QTest::newRow("fish id") << QByteArray(R"("bot_3")") << u"bot_3"_qs << false << qint64(0);
     QTest::newRow("empty text") << QByteArray(R"("")") << QString() << false << qint64(0);
     QTest::newRow("null") << QByteArray("null") << QString() << false << qint64(0);
@@ -368,6 +370,21 @@ void TestRealtimeDecode::decoder_survives_reuse_across_sizes() {
     QCOMPARE(tick_of(R"({"foods":[)" + foods + "]}").foods->size(), size_t(5000));
     QCOMPARE(decode(R"({"action":"left_room"})").action, ServerAction::LeftRoom);
     QCOMPARE(decode(R"({"action":"left_room")").action, ServerAction::Ignored);
+    // Repeated ids are shared through a bounded cache: overflowing it must not mix them up.
+    QByteArray fishes;
+    for (int i = 0; i < 6000; ++i) {
+        fishes += (i ? "," : "") + QByteArray(R"({"id":"f)") + QByteArray::number(i) +
+                  R"(","name":"n)" + QByteArray::number(i % 7) + "\"}";
+    }
+    for (int round = 0; round < 2; ++round) {
+        const GameTick t = tick_of(R"({"fishes":[)" + fishes + "]}");
+        QCOMPARE(t.fishes.size(), size_t(6000));
+        for (int i = 0; i < 6000; i += 997) {
+            QCOMPARE(t.fishes[size_t(i)].id, u"f"_qs + QString::number(i));
+            QCOMPARE(t.fishes[size_t(i)].name,
+                     std::optional<QString>(u"n"_qs + QString::number(i % 7)));
+        }
+    }
     const QByteArray prefix = R"({"action":"auth_ok","playerId":"abcdef"})";
     QCOMPARE(decode(QByteArrayView(prefix).first(10)).action, ServerAction::Ignored);
 }
