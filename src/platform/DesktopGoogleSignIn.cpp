@@ -135,27 +135,20 @@ void DesktopGoogleSignIn::sign_in(const QString& email, QObject* context, Callba
     _active = true;
     _callback_seen = false;
 
+    _attempt = new QObject(this);
     const QString missing = _settings.missing_setting();
     if (!missing.isEmpty()) {
-        // Reported from the event loop, like every other outcome.
-        QTimer::singleShot(0, this, [this, missing] {
-            _finish(false, {},
-                    QStringLiteral("Google sign-in is not configured (missing %1)").arg(missing));
-        });
+        _fail_soon(QStringLiteral("Google sign-in is not configured (missing %1)").arg(missing));
         return;
     }
 
-    _attempt = new QObject(this);
     _state = random_base64url(24);
     _verifier = pkce::make_verifier();
     const QString challenge = pkce::challenge_for(_verifier);
 
     _handler = new LoopbackReplyHandler(QHostAddress(QHostAddress::LocalHost), 0, _attempt);
     if (!_handler->isListening()) {
-        QTimer::singleShot(0, this, [this] {
-            _finish(false, {},
-                    QStringLiteral("Google sign-in could not listen for the browser's answer"));
-        });
+        _fail_soon(QStringLiteral("Google sign-in could not listen for the browser's answer"));
         return;
     }
     _handler->setCallbackText(
@@ -196,16 +189,24 @@ void DesktopGoogleSignIn::sign_in(const QString& email, QObject* context, Callba
             [this](int status, const QByteArray& body) { _on_token_reply(status, body); });
     connect(_flow, &QAbstractOAuth::authorizeWithBrowser, _attempt, [this](const QUrl& url) {
         if (!_open_browser || !_open_browser(url))
-            QTimer::singleShot(0, _attempt, [this] {
-                _finish(false, {},
-                        QStringLiteral("The browser could not be opened for Google sign-in"));
-            });
+            _fail_soon(QStringLiteral("The browser could not be opened for Google sign-in"));
     });
 
-    QTimer::singleShot(_settings.time_limit_ms, _attempt,
-                       [this] { _finish(false, {}, QStringLiteral("Google sign-in timed out")); });
+    QTimer::singleShot(_settings.time_limit_ms, _attempt, [this, attempt = _attempt] {
+        if (_attempt == attempt)
+            _finish(false, {}, QStringLiteral("Google sign-in timed out"));
+    });
 
     _flow->grant();
+}
+
+void DesktopGoogleSignIn::_fail_soon(const QString& message) {
+    // Reported from the event loop, like every other outcome, and only to the attempt that
+    // failed: a sign-in started in between is not touched.
+    QTimer::singleShot(0, _attempt, [this, attempt = _attempt, message] {
+        if (_attempt == attempt)
+            _finish(false, {}, message);
+    });
 }
 
 void DesktopGoogleSignIn::cancel() {

@@ -58,6 +58,8 @@ public:
 
     void set_browser_opener(BrowserOpener opener) { _open_browser = std::move(opener); }
     const GoogleSignInSettings& settings() const { return _settings; }
+    // Takes effect from the next sign-in.
+    void set_settings(GoogleSignInSettings settings) { _settings = std::move(settings); }
 
     // Starts the sign-in for the address (sent as login_hint). The callback runs once, unless
     // `context` is gone by then.
@@ -71,6 +73,7 @@ public:
 private:
     void _on_callback(const QVariantMap& values);
     void _on_token_reply(int status, const QByteArray& body);
+    void _fail_soon(const QString& message);
     void _finish(bool ok, const QString& id_token, const QString& message);
     void _tear_down();
 

@@ -59,6 +59,7 @@ private Q_SLOTS:
     void missing_settings_fail_clearly();
     void browser_that_cannot_open_fails();
     void callback_after_context_is_gone_is_dropped();
+    void new_sign_in_cancels_the_one_in_flight();
 
 private:
     bool start_mock(QProcess& p, QString* issuer, const QString& mode = {});
@@ -408,6 +409,39 @@ void TestGoogleSignIn::callback_after_context_is_gone_is_dropped() {
     get(browse_to_redirect(opened));
     QTRY_VERIFY_WITH_TIMEOUT(!signin.is_active(), 10000);
     QVERIFY(!called);
+}
+
+void TestGoogleSignIn::new_sign_in_cancels_the_one_in_flight() {
+    // The first attempt fails at once for want of a client id; the second is sound and must not
+    // be ended by the first one's pending failure.
+    GoogleSignInSettings s = settings_for(_issuer);
+    s.client_id.clear();
+    DesktopGoogleSignIn signin(s);
+    QUrl opened;
+    signin.set_browser_opener([&](const QUrl& url) {
+        opened = url;
+        return true;
+    });
+    Outcome first;
+    signin.sign_in(QStringLiteral("kid@example.com"), nullptr,
+                   [&](bool ok, const QString& token, const QString& msg) {
+                       first = {true, ok, token, msg};
+                   });
+    signin.set_settings(settings_for(_issuer));
+    Outcome second;
+    signin.sign_in(QStringLiteral("kid@example.com"), nullptr,
+                   [&](bool ok, const QString& token, const QString& msg) {
+                       second = {true, ok, token, msg};
+                   });
+    QVERIFY(first.done);
+    QVERIFY(!first.ok);
+    QVERIFY2(first.message.contains(QLatin1String("cancelled")), qPrintable(first.message));
+    QTest::qWait(50);
+    QVERIFY(!second.done);
+    QVERIFY(signin.is_active());
+    get(browse_to_redirect(opened));
+    QTRY_VERIFY_WITH_TIMEOUT(second.done, 10000);
+    QVERIFY2(second.ok, qPrintable(second.message));
 }
 
 QTEST_GUILESS_MAIN(TestGoogleSignIn)
