@@ -23,12 +23,17 @@ void InstanceTable::set_capacity(int capacity) {
     capacity = std::max(0, capacity);
     if (capacity == _capacity)
         return;
-    // resize() keeps the old bytes; the new tail is zeroed so empty slots draw nothing.
+    // resize() keeps the old bytes; new slots get a zero transform so they draw nothing.
     const qsizetype old_size = _buffer.size();
     _buffer.resize(static_cast<qsizetype>(capacity) * static_cast<qsizetype>(sizeof(Entry)));
-    if (_buffer.size() > old_size)
+    // The renderer multiplies vertex colours by the instance colour, so new slots are white.
+    if (_buffer.size() > old_size) {
         std::memset(_buffer.data() + old_size, 0,
                     static_cast<std::size_t>(_buffer.size() - old_size));
+        auto* entries = reinterpret_cast<Entry*>(_buffer.data());
+        for (int i = _capacity; i < capacity; ++i)
+            entries[i].color = QVector4D(1, 1, 1, 1);
+    }
     _capacity = capacity;
     if (_count > _capacity) {
         _count = _capacity;

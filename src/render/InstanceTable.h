@@ -22,7 +22,8 @@ public:
     explicit InstanceTable(QQuick3DObject* parent = nullptr);
 
     int capacity() const { return _capacity; }
-    // Keeps the entries that still fit; new slots are empty (zero transform, drawn as nothing).
+    // Keeps the entries that still fit; new slots are empty (zero transform, drawn as nothing)
+    // and white.
     void set_capacity(int capacity);
     int drawn_count() const { return _count; }
     // Clamped to [0, capacity].

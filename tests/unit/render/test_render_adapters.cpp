@@ -83,6 +83,7 @@ void TestRenderAdapters::capacity_growth_keeps_entries_and_clamps() {
     QCOMPARE(t.drawn_count(), 2);
     t.set_capacity(4);
     QCOMPARE(t.transform(1), m);
+    QCOMPARE(t.colour(3), QVector4D(1, 1, 1, 1)); // vertex colours are multiplied by it
     QCOMPARE(t.transform(3), QMatrix4x4(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1));
     t.set_capacity(1);
     QCOMPARE(t.drawn_count(), 1);
@@ -128,6 +129,7 @@ void TestRenderAdapters::qml_module_imports() {
     MeshCache::register_builder(QStringLiteral("test_named_box"),
                                 [] { return primitives::box(1, 2, 3); });
     QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent c(&engine);
     c.setData(R"(import QtQuick3D
 import Gillwick.Render
