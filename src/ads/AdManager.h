@@ -44,8 +44,8 @@ public:
 
     // Binds the plugin; start() then runs the ad start-up step.
     AdManager(NativePluginHost& plugins, const LocalizationManager& lang,
-              AdSettings settings = AdSettings::from_build(),
-              OneShotScheduler* scheduler = nullptr, QObject* parent = nullptr);
+              AdSettings settings = AdSettings::from_build(), OneShotScheduler* scheduler = nullptr,
+              QObject* parent = nullptr);
     ~AdManager() override;
 
     AdMobMode current_mode() const { return _settings.mode; }

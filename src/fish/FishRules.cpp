@@ -68,9 +68,9 @@ QString FishRules::apply(QJsonArray& list, const std::vector<SourceWeekState>& s
     for (qsizetype i = 0; i < list.size(); ++i) {
         QJsonObject e = list.at(i).toObject();
         const QString id = json::read_string(e, K_ID);
-        const SourceWeekState src =
-            i < static_cast<qsizetype>(source.size()) ? source[static_cast<std::size_t>(i)]
-                                                      : SourceWeekState{};
+        const SourceWeekState src = i < static_cast<qsizetype>(source.size())
+                                        ? source[static_cast<std::size_t>(i)]
+                                        : SourceWeekState{};
 
         const bool by_level = json::read_bool(e, K_FREE) || level >= json::read_int(e, K_LEVEL, 1);
         const bool local_week = has_live_unlock(local, id, now);
@@ -90,9 +90,9 @@ QString FishRules::apply(QJsonArray& list, const std::vector<SourceWeekState>& s
         e.insert(K_LEVEL_UNLOCKED, by_level);
         e.insert(K_TEMP, one_week && !by_level);
         e.insert(K_UNLOCKED, unlocked);
-        e.insert(K_ADS, unlocked ? qint64{0}
-                                 : std::max(json::read_int(e, K_ADS),
-                                            local.ad_progress.value(id, 0)));
+        e.insert(K_ADS, unlocked
+                            ? qint64{0}
+                            : std::max(json::read_int(e, K_ADS), local.ad_progress.value(id, 0)));
         if (id == active_fish_id && unlocked) {
             active_valid = true;
         }
