@@ -291,7 +291,7 @@ private Q_SLOTS:
         QTRY_COMPARE(got.calls, 1);
         QVERIFY(got.success);
         QCOMPARE(got.message, message);
-        const auto* request = _server->last(QStringLiteral("/api/fish/watch-ad"));
+        const auto request = _server->last(QStringLiteral("/api/fish/watch-ad"));
         QVERIFY(request);
         QCOMPARE(request->query_values(QStringLiteral("userId")), QStringList{"u&1"});
         QCOMPARE(QJsonDocument::fromJson(request->body).object(),
