@@ -135,6 +135,7 @@ public:
     void handle_frame(QByteArrayView utf8) override;
     void finish_frame_ticks() override;
 
+    const RealtimeLink& link() const { return _link; }
     const LinkStats& link_stats() const { return _link.stats(); }
     qint64 ticks_received() const { return _ticks_received; }
     qint64 ticks_delivered() const { return _ticks_delivered; }

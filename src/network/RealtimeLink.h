@@ -87,6 +87,8 @@ public:
     void notify_resume();
 
     const LinkStats& stats() const { return _stats; }
+    // Frames that arrived since the last step and wait for the next one.
+    qsizetype buffered_frame_count() const { return static_cast<qsizetype>(_incoming.size()); }
     qsizetype pending_count() const {
         return static_cast<qsizetype>(_pending_outgoing_messages.size());
     }
