@@ -1,6 +1,11 @@
 #include "ocean/OceanWorld3D.h"
 
+#include "render/InstanceTable.h"
+#include "render/ProceduralGeometry.h"
+
+#include <QColor>
 #include <QCryptographicHash>
+#include <QVariantMap>
 
 namespace gw {
 
@@ -10,7 +15,59 @@ OceanWorld3D::OceanWorld3D(QObject* parent)
     , _camera([this](double x, double z) { return _terrain.terrain_h(x, z); })
     , _schools([this](double x, double z) { return _terrain.terrain_h(x, z); })
     , _creatures([this](double x, double z) { return _terrain.terrain_h(x, z); })
-    , _scenery(_terrain) {}
+    , _scenery(_terrain)
+    , _render(this) {
+    _camera.update_tps_camera(QVector3D(0, 0, 0), 0.0, 8.0);
+}
+
+void OceanWorld3D::componentComplete() {
+    if (!_built) {
+        build();
+    }
+}
+
+// Bindings ask for tables and meshes before the component completes: build on first request.
+InstanceTable* OceanWorld3D::table(const QString& name) {
+    if (!_built) {
+        build();
+    }
+    return _render.table(name);
+}
+
+ProceduralGeometry* OceanWorld3D::geometry(const QString& key) {
+    if (!_built) {
+        build();
+    }
+    return _render.geometry(key);
+}
+
+void OceanWorld3D::set_mobile(bool on) {
+    if (_mobile != on) {
+        _mobile = on;
+        Q_EMIT mobile_changed();
+    }
+}
+
+QVariantList OceanWorld3D::vent_positions() const {
+    QVariantList out;
+    for (const QVector3D& v : _scenery.vents()) {
+        out.push_back(QVariant::fromValue(v));
+    }
+    return out;
+}
+
+QVariantList OceanWorld3D::point_lights() const {
+    QVariantList out;
+    for (const auto& l : _scenery.lights()) {
+        QVariantMap m;
+        m.insert(QStringLiteral("position"), QVariant::fromValue(l.position));
+        m.insert(QStringLiteral("color"), QVariant::fromValue(l.colour.to_qcolor()));
+        m.insert(QStringLiteral("brightness"), l.energy);
+        m.insert(QStringLiteral("range"), l.range);
+        out.push_back(m);
+    }
+    return out;
+}
 
 void OceanWorld3D::build() {
     _rng.seed(WORLD_SEED);
@@ -30,6 +87,8 @@ void OceanWorld3D::build() {
     _creatures.animate(_t);
     _hoops.animate(_t, 0.0);
     _built = true;
+    _render.fill_static(*this);
+    Q_EMIT built_changed();
 }
 
 void OceanWorld3D::process(double dt) {
@@ -43,6 +102,10 @@ void OceanWorld3D::process(double dt) {
         _step_schools_passive(PASSIVE_STEP_S);
     }
     _schools_stepped = false;
+    if (_built) {
+        _render.fill_moving(*this);
+    }
+    Q_EMIT camera_changed();
     Q_EMIT frame_updated();
 }
 
@@ -53,6 +116,7 @@ void OceanWorld3D::_step_schools_passive(double dt) {
 void OceanWorld3D::update_tps_camera(const QVector3D& target, double heading, double pitch,
                                      double size_factor, double dt, bool boost) {
     _camera.update_tps_camera(target, heading, pitch, size_factor, dt, boost);
+    Q_EMIT camera_changed();
 }
 
 void OceanWorld3D::pulse_eat_fov(double amount) {

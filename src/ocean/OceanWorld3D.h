@@ -8,28 +8,58 @@
 #include "ocean/SeaCreatures.h"
 #include "ocean/Terrain.h"
 
+#include "ocean/OceanRenderData.h"
+#include "render/InstanceTable.h"
+#include "render/ProceduralGeometry.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
+#include <QQuaternion>
+#include <QVariantList>
 #include <QVector3D>
+#include <QtQml/qqmlregistration.h>
 
 namespace gw {
 
 // The 3D ocean behind the arena: generated once from fixed seeds, animated every frame, with the
 // follow camera and the terrain height query the arena shares. State and transforms live here;
 // the scene binds them.
-class OceanWorld3D : public QObject {
+class OceanWorld3D : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    QML_ELEMENT
+    Q_INTERFACES(QQmlParserStatus)
     Q_PROPERTY(QObject* fish_container READ fish_container WRITE set_fish_container NOTIFY
                    containers_changed)
     Q_PROPERTY(QObject* food_container READ food_container WRITE set_food_container NOTIFY
                    containers_changed)
+    // Mobile keeps glow and sun shadows off.
+    Q_PROPERTY(bool mobile READ mobile WRITE set_mobile NOTIFY mobile_changed)
+    Q_PROPERTY(double time READ time NOTIFY frame_updated)
+    Q_PROPERTY(double fov READ fov NOTIFY camera_changed)
+    Q_PROPERTY(QVector3D rig_position READ rig_position NOTIFY camera_changed)
+    Q_PROPERTY(QQuaternion rig_rotation READ rig_rotation NOTIFY camera_changed)
+    Q_PROPERTY(QVector3D pitch_position READ pitch_position NOTIFY camera_changed)
+    Q_PROPERTY(QQuaternion pitch_rotation READ pitch_rotation NOTIFY camera_changed)
+    Q_PROPERTY(QVector3D camera_position READ camera_position NOTIFY camera_changed)
+    Q_PROPERTY(QQuaternion camera_rotation READ camera_rotation NOTIFY camera_changed)
+    Q_PROPERTY(QVector3D follow_position READ follow_position NOTIFY camera_changed)
+    Q_PROPERTY(QVariantList vent_positions READ vent_positions NOTIFY built_changed)
+    Q_PROPERTY(QVariantList point_lights READ point_lights NOTIFY built_changed)
 
 public:
     static constexpr std::uint64_t WORLD_SEED = 7;
     static constexpr double PASSIVE_STEP_S = 0.066;
 
     explicit OceanWorld3D(QObject* parent = nullptr);
+
+    void classBegin() override {}
+    // The world generates itself when it enters the scene.
+    void componentComplete() override;
+
+    Q_INVOKABLE gw::InstanceTable* table(const QString& name);
+    Q_INVOKABLE gw::ProceduralGeometry* geometry(const QString& key);
 
     // Runs the build steps in their fixed order; the world generator is reseeded first.
     void build();
@@ -54,6 +84,20 @@ public:
     void set_food_container(QObject* node);
 
     double time() const { return _t; }
+    bool mobile() const { return _mobile; }
+    void set_mobile(bool on);
+    double fov() const { return _camera.fov(); }
+    QVector3D rig_position() const { return _camera.pose().rig_position; }
+    QQuaternion rig_rotation() const { return _camera.pose().rig_rotation; }
+    QVector3D pitch_position() const { return _camera.pose().pitch_position; }
+    QQuaternion pitch_rotation() const { return _camera.pose().pitch_rotation; }
+    QVector3D camera_position() const { return _camera.pose().camera_position; }
+    QQuaternion camera_rotation() const { return _camera.pose().camera_rotation; }
+    QVector3D follow_position() const { return _camera.pose().follow_position; }
+    QVariantList vent_positions() const;
+    // Each entry: {position, color, brightness, range}.
+    QVariantList point_lights() const;
+    OceanRenderData& render_data() { return _render; }
     bool schools_stepped_this_frame() const { return _schools_stepped; }
     double school_accumulator() const { return _school_accum; }
 
@@ -70,6 +114,9 @@ public:
 
 Q_SIGNALS:
     void containers_changed();
+    void mobile_changed();
+    void camera_changed();
+    void built_changed();
     // Emitted after each per-frame update, so views refresh what moved.
     void frame_updated();
 
@@ -81,6 +128,8 @@ private:
     Hoops _hoops;
     SeaCreatures _creatures;
     Scenery _scenery;
+    OceanRenderData _render;
+    bool _mobile = false;
     QPointer<QObject> _fish_container;
     QPointer<QObject> _food_container;
     bool _built = false;

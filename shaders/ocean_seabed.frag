@@ -1,0 +1,28 @@
+VARYING vec3 vColour;
+VARYING vec2 vUv;
+VARYING vec3 vWorld;
+
+// Bright thin lines where three drifting wave trains cancel: light focused by the surface.
+float light_net(vec2 p, float t)
+{
+    float a = sin(p.x * 1.3 + t * 0.9 + sin(p.y * 0.8 + t * 0.6) * 1.7);
+    float b = sin(p.y * 1.1 - t * 0.7 + sin(p.x * 0.9 - t * 0.5) * 1.9);
+    float c = sin((p.x + p.y) * 0.9 + t * 0.8);
+    float v = (a + b + c) / 3.0;
+    return pow(1.0 - abs(v), 9.0);
+}
+
+void MAIN()
+{
+    // Wind-combed ripples in the sand.
+    float ripple = sin(vUv.x * 21.0 + sin(vUv.y * 7.0) * 1.8) * 0.5 + 0.5;
+    float height = clamp((vWorld.y + 13.0) / 24.0, 0.0, 1.0);
+    float flat_floor = 1.0 - smoothstep(0.08, 0.3, height);
+    vec3 c = vColour * (0.93 + 0.1 * ripple * flat_floor);
+    BASE_COLOR = vec4(c, 1.0);
+    ROUGHNESS = 0.92;
+    METALNESS = 0.0;
+    float net = light_net(vWorld.xz * 0.32, time) + 0.6 * light_net(vWorld.zx * 0.21 + 3.0, time * 0.8);
+    float strength = mix(0.35, 0.9, flat_floor);
+    EMISSIVE_COLOR = vec3(0.42, 0.7, 0.72) * net * strength * 0.3;
+}

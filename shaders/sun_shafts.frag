@@ -1,0 +1,20 @@
+VARYING vec2 vUv;
+VARYING float vPhase;
+VARYING float vEye;
+
+void MAIN()
+{
+    float across = sin(3.14159 * clamp(vUv.x, 0.0, 1.0));
+    float edge = across * across;
+    float streaks = 0.7 + 0.3 * sin(vUv.x * 17.0 + time * 0.6 + vPhase);
+    float fade_up = smoothstep(0.0, 0.75, vUv.y);
+    float flicker = 0.8 + 0.2 * sin(time * 0.9 + vPhase);
+    // Fade out when the camera swims right into a shaft.
+    float near = smoothstep(3.0, 12.0, vEye);
+    float k = edge * streaks * fade_up * flicker * near * 2.4;
+    BASE_COLOR = vec4(0.0, 0.0, 0.0, 0.0);
+    ROUGHNESS = 1.0;
+    METALNESS = 0.0;
+    SPECULAR_AMOUNT = 0.0;
+    EMISSIVE_COLOR = ray_color.rgb * ray_color.a * k;
+}

@@ -1,0 +1,137 @@
+#include "ocean/OceanRenderData.h"
+
+#include "ocean/OceanMeshes.h"
+#include "ocean/OceanWorld3D.h"
+#include "render/InstanceTable.h"
+#include "render/ProceduralGeometry.h"
+
+#include <QQmlEngine>
+
+namespace gw {
+
+namespace {
+QVector4D rgba(const Rgba& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+} // namespace
+
+InstanceTable* OceanRenderData::table(const QString& name) {
+    if (name.isEmpty()) {
+        return nullptr;
+    }
+    auto it = _tables.find(name);
+    if (it != _tables.end()) {
+        return it.value();
+    }
+    auto* t = new InstanceTable();
+    t->QObject::setParent(_owner);
+    QQmlEngine::setObjectOwnership(t, QQmlEngine::CppOwnership);
+    _tables.insert(name, t);
+    return t;
+}
+
+ProceduralGeometry* OceanRenderData::geometry(const QString& key) {
+    auto it = _geometries.find(key);
+    if (it != _geometries.end()) {
+        return it.value();
+    }
+    // A geometry without a mesh must never reach the renderer, so unknown keys give none.
+    auto* world = qobject_cast<OceanWorld3D*>(_owner);
+    std::shared_ptr<const Mesh> mesh;
+    const bool terrain = key == QLatin1String("terrain");
+    if (terrain && world) {
+        mesh =
+            std::make_shared<const Mesh>(ocean_meshes::build_terrain_mesh(world->scenery().grid()));
+    } else if (!terrain) {
+        mesh = ocean_meshes::shared(key);
+    }
+    if (!mesh || mesh->empty()) {
+        return nullptr;
+    }
+    auto* g = new ProceduralGeometry();
+    g->QObject::setParent(_owner);
+    QQmlEngine::setObjectOwnership(g, QQmlEngine::CppOwnership);
+    g->set_mesh(mesh);
+    if (!terrain) {
+        // Instanced batches spread over the whole ocean: a fixed box so they are never culled.
+        g->set_bounds_min(QVector3D(-320, -60, -240));
+        g->set_bounds_max(QVector3D(320, 80, 240));
+        g->set_fixed_bounds(true);
+    }
+    _geometries.insert(key, g);
+    return g;
+}
+
+void OceanRenderData::_fill(const QString& name, const InstanceBatch& batch) {
+    InstanceTable* t = table(name);
+    const int n = static_cast<int>(batch.size());
+    if (t->capacity() < n) {
+        t->set_capacity(n);
+    }
+    for (int i = 0; i < n; ++i) {
+        const auto s = static_cast<std::size_t>(i);
+        t->set_entry(i, batch.transforms[s], rgba(batch.colours[s]), batch.data[s]);
+    }
+    t->set_drawn_count(n);
+}
+
+void OceanRenderData::fill_static(OceanWorld3D& world) {
+    const Scenery& s = world.scenery();
+    _fill(QStringLiteral("shafts"), s.shafts());
+    _fill(QStringLiteral("kelp"), s.kelp());
+    _fill(QStringLiteral("coral_spires"), s.coral_spires());
+    _fill(QStringLiteral("coral_domes"), s.coral_domes());
+    _fill(QStringLiteral("coral_tips"), s.coral_tips());
+    _fill(QStringLiteral("rocks"), s.rocks());
+    _fill(QStringLiteral("cluster_rocks"), s.cluster_rocks());
+    _fill(QStringLiteral("cluster_spires"), s.cluster_spires());
+    _fill(QStringLiteral("boxes"), s.boxes());
+    _fill(QStringLiteral("spheres"), s.spheres());
+    _fill(QStringLiteral("masts"), s.masts());
+    _fill(QStringLiteral("columns"), s.columns());
+    _fill(QStringLiteral("fallen_columns"), s.fallen_columns());
+    _fill(QStringLiteral("bowls"), s.bowls());
+    _fill(QStringLiteral("sails"), s.sails());
+    _fill(QStringLiteral("starfish"), world.creatures().starfish());
+    fill_moving(world);
+}
+
+void OceanRenderData::fill_moving(OceanWorld3D& world) {
+    const SeaCreatures& c = world.creatures();
+    _fill(QStringLiteral("turtle_shells"), c.turtle_shells());
+    _fill(QStringLiteral("turtle_parts"), c.turtle_parts());
+    _fill(QStringLiteral("jelly_bells"), c.jelly_bells());
+    _fill(QStringLiteral("jelly_tentacles"), c.jelly_tentacles());
+
+    InstanceTable* hoops = table(QStringLiteral("hoops"));
+    if (hoops->capacity() < Hoops::COUNT) {
+        hoops->set_capacity(Hoops::COUNT);
+    }
+    const auto& hs = world.hoops().hoops();
+    for (int i = 0; i < Hoops::COUNT; ++i) {
+        const Hoops::Material& m = hs[static_cast<std::size_t>(i)].mat;
+        hoops->set_entry(i, world.hoops().transform(i), rgba(m.colour),
+                         world_tools::prop_data(m.roughness, m.emission, m.energy));
+    }
+    hoops->set_drawn_count(Hoops::COUNT);
+
+    auto& schools = world.schools().schools();
+    for (std::size_t i = 0; i < schools.size(); ++i) {
+        auto& s = schools[i];
+        InstanceTable* t = table(QStringLiteral("school_%1").arg(i));
+        if (!s.dirty && t->drawn_count() == MinnowSchools::MEMBERS) {
+            continue;
+        }
+        if (t->capacity() < MinnowSchools::MEMBERS) {
+            t->set_capacity(MinnowSchools::MEMBERS);
+        }
+        for (int m = 0; m < MinnowSchools::MEMBERS; ++m) {
+            const auto k = static_cast<std::size_t>(m);
+            t->set_entry(m, s.transforms[k], rgba(s.colours[k]));
+        }
+        t->set_drawn_count(MinnowSchools::MEMBERS);
+        s.dirty = false;
+    }
+}
+
+} // namespace gw
