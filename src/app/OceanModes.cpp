@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -26,6 +27,16 @@ namespace {
 struct Stage {
     std::unique_ptr<QQuickView> view;
     OceanWorld3D* world = nullptr;
+    QPointer<QObject> root;
+
+    ~Stage() {
+        // The particle systems rebuild their delegates while they are torn down; do that while
+        // the QML context still exists.
+        if (view) {
+            view->hide();
+        }
+        delete root.data();
+    }
 };
 
 QSize parse_size(const QStringList& args, QSize fallback) {
@@ -65,6 +76,7 @@ bool make_stage(Stage& stage, QSize size, bool mobile) {
         return false;
     }
     view.setContent(QUrl(), component, root);
+    stage.root = root;
     stage.world = qobject_cast<OceanWorld3D*>(root->property("world").value<QObject*>());
     if (!stage.world) {
         std::fprintf(stderr, "[OceanWorld3D] the stage has no world\n");
