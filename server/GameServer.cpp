@@ -37,9 +37,14 @@ GameServer::GameServer(const ServerConfig& config, QObject* parent)
     , _realtime(_rooms, _notifications, config.tick_rate, seed_of(config)) {
     _realtime.set_account_directory(_accounts.get());
     register_room_routes(_http, _rooms);
-    // The HTTP server hands an upgrade over only when a route takes the request; this one
-    // writes nothing, so the WebSocket handshake answers it.
-    _http.route(QStringLiteral("/ws"), [](const QHttpServerRequest&, QHttpServerResponder&&) {});
+    // The HTTP server hands an upgrade over only when a route takes the request; for an upgrade
+    // this one writes nothing, so the WebSocket handshake answers it.
+    _http.route(QStringLiteral("/ws"),
+                [](const QHttpServerRequest& request, QHttpServerResponder&& responder) {
+                    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) != 0) {
+                        responder.write(QHttpServerResponder::StatusCode::UpgradeRequired);
+                    }
+                });
     connect(&_http, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
         while (_http.hasPendingWebSocketConnections()) {
             _realtime.accept(_http.nextPendingWebSocketConnection().release());

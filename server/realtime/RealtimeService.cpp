@@ -479,6 +479,10 @@ void RealtimeService::tick() {
             QString added;
             QString full;
             for (Connection* c : *it) {
+                if (c->socket->bytesToWrite() > MAX_UNSENT_BYTES) {
+                    c->needs_full_foods = true;
+                    continue;
+                }
                 QString& text = (full_due || c->needs_full_foods) ? full : added;
                 if (text.isEmpty()) {
                     text =

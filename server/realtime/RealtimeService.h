@@ -29,6 +29,9 @@ public:
     // A client may send this many messages per second (with a burst of twice as many); more are
     // dropped unread.
     static constexpr double MESSAGES_PER_SECOND = 120.0;
+    // A member whose link has this much unsent data skips ticks until it drains, then gets the
+    // full food list again; a reader that stalls cannot grow the server's memory without end.
+    static constexpr qint64 MAX_UNSENT_BYTES = 4 * 1024 * 1024;
     static constexpr qsizetype NICKNAME_LENGTH = 24;
     static constexpr qsizetype PLAYER_ID_LENGTH = 64;
     static constexpr int MAX_RESUME_SCORE = 5000;

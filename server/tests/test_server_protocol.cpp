@@ -534,6 +534,35 @@ private Q_SLOTS:
         QCOMPARE(fish->input.mx, 0.6);
     }
 
+    void message_floods_are_cut_off() {
+        Client c(_port);
+        QVERIFY(c.wait_open());
+        const QString me = c.auth(QStringLiteral("p_flood00001"));
+        QVERIFY(c.join(QStringLiteral("perm_coral")));
+        sim::SimFish* fish = _server->rooms().find(QStringLiteral("perm_coral"))->sim().find(me);
+        QVERIFY(fish);
+        // Far more than the burst allowance, sent at once: the last ones are dropped unread.
+        constexpr int FLOOD = 1000;
+        for (int seq = 2; seq <= FLOOD; ++seq) {
+            c.send(obj({{QStringLiteral("action"), QStringLiteral("input")},
+                        {QStringLiteral("seq"), seq},
+                        {QStringLiteral("mx"), seq == FLOOD ? -1.0 : 1.0},
+                        {QStringLiteral("my"), 0.0},
+                        {QStringLiteral("mz"), 0.0}}));
+        }
+        QVERIFY(QTest::qWaitFor([&] { return fish->input.mx == 1.0; }, 5000));
+        QTest::qWait(300);
+        QCOMPARE(fish->input.mx, 1.0);
+        // The link itself stays up and is served again once the flood is over.
+        QTest::qWait(1100);
+        c.send(obj({{QStringLiteral("action"), QStringLiteral("input")},
+                    {QStringLiteral("seq"), FLOOD + 1},
+                    {QStringLiteral("mx"), 0.0},
+                    {QStringLiteral("my"), -1.0},
+                    {QStringLiteral("mz"), 0.0}}));
+        QVERIFY(QTest::qWaitFor([&] { return fish->input.my == -1.0; }, 5000));
+    }
+
     void notifications_are_pushed_live() {
         Client c(_port);
         QVERIFY(c.wait_open());
@@ -557,6 +586,12 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return reply->isFinished(); }, 5000));
         QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
         QCOMPARE(QJsonDocument::fromJson(reply->readAll()).array().size(), 4);
+
+        // Plain HTTP on the WebSocket path gets an answer rather than a hanging request.
+        std::unique_ptr<QNetworkReply> plain(
+            nam.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/ws").arg(_port)))));
+        QVERIFY(QTest::qWaitFor([&] { return plain->isFinished(); }, 5000));
+        QCOMPARE(plain->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 426);
 
         Client wrong(_port, QStringLiteral("/elsewhere"));
         QVERIFY(wrong.wait_closed());
