@@ -81,6 +81,7 @@ private Q_SLOTS:
     void nickname_is_trimmed_and_cut_data();
     void nickname_is_trimmed_and_cut();
     void nickname_without_account_sends_nothing();
+    void nickname_change_renames_the_fish_on_the_link();
     void profile_refresh_merges_or_fails();
     void online_count_never_below_one_data();
     void online_count_never_below_one();
@@ -366,6 +367,39 @@ void TestWebApi::nickname_without_account_sends_nothing() {
     QVERIFY(!*ok);
     QCOMPARE(_nm->nickname, QStringLiteral("Dory"));
     QCOMPARE(_server->count(QStringLiteral("/api/auth/set-nickname")), 1);
+}
+
+void TestWebApi::nickname_change_renames_the_fish_on_the_link() {
+    QWebSocketServer ws(QStringLiteral("scripted"), QWebSocketServer::NonSecureMode);
+    QVERIFY(ws.listen(QHostAddress::LocalHost, 0));
+    _nm->server_ws_port = ws.serverPort();
+    _nm->player_id = QStringLiteral("p_1");
+    _nm->connect_websocket();
+    QTRY_VERIFY(ws.hasPendingConnections());
+    std::unique_ptr<QWebSocket> peer(ws.nextPendingConnection());
+    QStringList frames;
+    connect(peer.get(), &QWebSocket::textMessageReceived, this,
+            [&](const QString& f) { frames << f; });
+    auto auth_names = [&] {
+        QStringList names;
+        for (const QString& f : std::as_const(frames)) {
+            const QJsonObject o = QJsonDocument::fromJson(f.toUtf8()).object();
+            if (o.value(QLatin1String("action")).toString() == QLatin1String("auth"))
+                names << o.value(QLatin1String("nickname")).toString();
+        }
+        return names;
+    };
+    QTRY_VERIFY([&] {
+        _nm->process(0.016);
+        return auth_names().size() == 1;
+    }());
+    _nm->set_nickname(QStringLiteral("  Sharky  "));
+    QTRY_VERIFY([&] {
+        _nm->process(0.016);
+        return auth_names().size() == 2;
+    }());
+    QCOMPARE(auth_names().last(), QStringLiteral("Sharky"));
+    _nm->disconnect_websocket();
 }
 
 void TestWebApi::profile_refresh_merges_or_fails() {
