@@ -4,12 +4,13 @@
 
 namespace gw {
 
-Room::Room(QString id, const RoomSpec& spec, bool permanent, std::uint64_t seed, int food_count)
+Room::Room(QString id, const RoomSettings& settings, bool permanent, std::uint64_t seed,
+           int food_count)
     : _id(std::move(id))
-    , _name(spec.name.trimmed().left(NAME_LENGTH))
-    , _max_players(std::clamp(spec.max_players, MIN_PLAYERS, MAX_PLAYERS))
-    , _bot_count(std::clamp(spec.bot_count, 0, MAX_BOTS))
-    , _invite_code(spec.invite_code.trimmed().left(INVITE_CODE_LENGTH))
+    , _name(settings.name.trimmed().left(NAME_LENGTH))
+    , _max_players(std::clamp(settings.max_players, MIN_PLAYERS, MAX_PLAYERS))
+    , _bot_count(std::clamp(settings.bot_count, 0, MAX_BOTS))
+    , _invite_code(settings.invite_code.trimmed().left(INVITE_CODE_LENGTH))
     , _permanent(permanent)
     , _sim(seed, food_count, _bot_count) {}
 

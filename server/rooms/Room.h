@@ -9,7 +9,7 @@
 
 namespace gw {
 
-struct RoomSpec {
+struct RoomSettings {
     QString name;
     int max_players = 12;
     int bot_count = 8;
@@ -29,7 +29,7 @@ public:
     // A departed player's score is remembered this long to check a reconnect's claim.
     static constexpr double DEPARTURE_MEMORY = 120.0;
 
-    Room(QString id, const RoomSpec& spec, bool permanent, std::uint64_t seed,
+    Room(QString id, const RoomSettings& settings, bool permanent, std::uint64_t seed,
          int food_count = sim::DEFAULT_FOOD_COUNT);
 
     const QString& id() const { return _id; }

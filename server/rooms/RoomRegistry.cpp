@@ -26,9 +26,9 @@ RoomRegistry::RoomRegistry(std::uint64_t seed, int food_count, QObject* parent)
     , _rng(seed, 0x5eedf00dULL)
     , _food_count(food_count) {
     for (const PermanentRoom& p : PERMANENT_ROOMS) {
-        RoomSpec spec{QString::fromUtf8(p.name), PERMANENT_MAX_PLAYERS, PERMANENT_BOTS, {}};
+        RoomSettings settings{QString::fromUtf8(p.name), PERMANENT_MAX_PLAYERS, PERMANENT_BOTS, {}};
         _rooms.push_back(std::make_unique<Room>(
-            QString::fromLatin1(p.id), spec, true,
+            QString::fromLatin1(p.id), settings, true,
             (std::uint64_t(_rng.next_u32()) << 32) | _rng.next_u32(), _food_count));
     }
 }
@@ -65,7 +65,7 @@ Room* RoomRegistry::pick_quick_match() {
     return best;
 }
 
-QString RoomRegistry::create_room(const RoomSpec& spec) {
+QString RoomRegistry::create_room(const RoomSettings& settings) {
     const auto created =
         std::count_if(_rooms.begin(), _rooms.end(), [](const auto& r) { return !r->permanent(); });
     if (created >= MAX_CREATED_ROOMS) {
@@ -76,7 +76,7 @@ QString RoomRegistry::create_room(const RoomSpec& spec) {
         id = QStringLiteral("room_%1").arg(_rng.next_u32(), 8, 16, QLatin1Char('0'));
     } while (find(id) != nullptr);
     const std::uint64_t seed = (std::uint64_t(_rng.next_u32()) << 32) | _rng.next_u32();
-    _rooms.push_back(std::make_unique<Room>(id, spec, false, seed, _food_count));
+    _rooms.push_back(std::make_unique<Room>(id, settings, false, seed, _food_count));
     Q_EMIT rooms_changed();
     return id;
 }

@@ -30,7 +30,7 @@ public:
     // The permanent room with space that has the most players, so that players meet.
     Room* pick_quick_match();
     // Creates a room and answers its id; empty when no more rooms may be created.
-    QString create_room(const RoomSpec& spec);
+    QString create_room(const RoomSettings& settings);
 
     const std::vector<std::unique_ptr<Room>>& rooms() const { return _rooms; }
     QJsonArray rooms_json() const;
