@@ -46,6 +46,14 @@ public:
         });
     }
 
+    // Accepted sockets belong to the caller of nextPendingConnection.
+    ~ScriptedServer() override {
+        for (QWebSocket* ws : _clients) {
+            ws->disconnect(this);
+            delete ws;
+        }
+    }
+
     bool listen(quint16 port = 0) {
         if (!_server.listen(QHostAddress::LocalHost, port)) {
             return false;

@@ -35,6 +35,14 @@ public:
         });
     }
 
+    // Accepted sockets belong to the caller of nextPendingConnection.
+    ~ScriptedServer() override {
+        for (QWebSocket* ws : _clients) {
+            ws->disconnect(this);
+            delete ws;
+        }
+    }
+
     bool listen() { return _server.listen(QHostAddress::LocalHost, 0); }
     quint16 port() const { return _server.serverPort(); }
     int connections() const { return _connections; }

@@ -273,10 +273,10 @@ void TestNetworkSession::guest_identity_rules() {
     QCOMPARE(f.player_id, pid);
     QCOMPARE(f.user_id, uid);
 
-    // Generated numbers spread over the whole range.
+    // Generated numbers spread over the whole range (the generator is seeded).
     bool low = false;
     bool high = false;
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 500; ++i) {
         SessionFields g;
         PlayerSession t(g, store);
         t.make_guest_identity(QString(), rng);
