@@ -587,6 +587,25 @@ private Q_SLOTS:
         QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
         QCOMPARE(QJsonDocument::fromJson(reply->readAll()).array().size(), 4);
 
+        Client player(_port);
+        QVERIFY(player.wait_open());
+        player.auth(QStringLiteral("p_counted001"));
+        QVERIFY(player.join(QStringLiteral("perm_coral")));
+        Client lobby(_port);
+        QVERIFY(lobby.wait_open());
+        lobby.auth(QStringLiteral("p_counted002"));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                std::unique_ptr<QNetworkReply> count(nam.get(QNetworkRequest(QUrl(
+                    QStringLiteral("http://127.0.0.1:%1/api/rooms/online-count").arg(_port)))));
+                if (!QTest::qWaitFor([&] { return count->isFinished(); }, 5000)) {
+                    return false;
+                }
+                const QJsonObject o = QJsonDocument::fromJson(count->readAll()).object();
+                return o.value(QLatin1StringView("onlinePlayers")).toInt() == 2;
+            },
+            5000));
+
         // Plain HTTP on the WebSocket path gets an answer rather than a hanging request.
         std::unique_ptr<QNetworkReply> plain(
             nam.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:%1/ws").arg(_port)))));
