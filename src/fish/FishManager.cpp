@@ -174,9 +174,9 @@ void FishManager::_adopt_server_active_fish() {
     bool keep_local = false;
     if (local != default_fish()) {
         const qsizetype i = index_of(_fish_list, local);
+        // An entry without an unlock level counts as level 1, as the rules read it.
         const qint64 level =
-            i < 0 ? UNKNOWN_FISH_LEVEL
-                  : json::read_int(_fish_list.at(i).toObject(), K_LEVEL, UNKNOWN_FISH_LEVEL);
+            i < 0 ? UNKNOWN_FISH_LEVEL : json::read_int(_fish_list.at(i).toObject(), K_LEVEL, 1);
         keep_local =
             FishRules::has_live_unlock(_local, local, _now()) || _network.player_level >= level;
     }
