@@ -177,7 +177,12 @@ void RealtimeService::_push_rooms_to_lobby() {
 void RealtimeService::_push_notification(const QJsonObject& notification, const QString& user_id) {
     QJsonObject msg = notification;
     msg.insert(QStringLiteral("action"), QStringLiteral("notification"));
-    const QString text = QString::fromUtf8(QJsonDocument(msg).toJson(QJsonDocument::Compact));
+    const QByteArray utf8 = QJsonDocument(msg).toJson(QJsonDocument::Compact);
+    // The client would drop a frame this large and, with it, its link.
+    if (utf8.size() >= MAX_TICK_FRAME_BYTES) {
+        return;
+    }
+    const QString text = QString::fromUtf8(utf8);
     for (const auto& c : _connections) {
         if (c->authed && (user_id.isEmpty() || c->user_id == user_id)) {
             c->socket->sendTextMessage(text);

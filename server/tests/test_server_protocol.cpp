@@ -569,6 +569,9 @@ private Q_SLOTS:
         c.auth(QStringLiteral("p_notify0001"));
         _server->notifications().post(obj({{QStringLiteral("titleEn"), QStringLiteral("No id")}}));
         _server->notifications().post(
+            obj({{QStringLiteral("id"), QStringLiteral("n-huge")},
+                 {QStringLiteral("messageEn"), QString(600 * 1024, QLatin1Char('m'))}}));
+        _server->notifications().post(
             obj({{QStringLiteral("id"), QStringLiteral("n-7")},
                  {QStringLiteral("titleEn"), QStringLiteral("Hello")},
                  {QStringLiteral("roomId"), QStringLiteral("perm_coral")}}));
