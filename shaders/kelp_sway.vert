@@ -14,6 +14,7 @@ void MAIN()
     float bend = h * h;
     VERTEX.x += sin(time * 1.1 + phase + h * 2.4) * 0.28 * bend;
     VERTEX.z += cos(time * 0.8 + phase * 1.3 + h * 1.7) * 0.35 * bend;
+    // Qt multiplies the instance colour into the base colour; the glow needs it here.
     vColour = INSTANCE_COLOR;
     vHeight = h;
 }

@@ -1,7 +1,25 @@
 // Instance data: rgb = emission already scaled by its energy, a = roughness.
 VARYING vec4 vColour;
+VARYING vec4 vTint;
 VARYING vec4 vData;
 VARYING vec3 vLocal;
+VARYING vec3 vWorld;
+
+// The ocean's ambient light, (0.22, 0.48, 0.68) at energy 0.52, brighter from above.
+vec3 ocean_ambient(vec3 n)
+{
+    return vec3(0.22, 0.48, 0.68) * 0.52 * (0.55 + 0.45 * clamp(n.y, -1.0, 1.0));
+}
+
+// The same focused-light net the seabed shows, falling on the tops of things near the floor.
+float light_net(vec2 p, float t)
+{
+    float a = sin(p.x * 1.3 + t * 0.9 + sin(p.y * 0.8 + t * 0.6) * 1.7);
+    float b = sin(p.y * 1.1 - t * 0.7 + sin(p.x * 0.9 - t * 0.5) * 1.9);
+    float c = sin((p.x + p.y) * 0.9 + t * 0.8);
+    float v = (a + b + c) / 3.0;
+    return pow(1.0 - abs(v), 9.0);
+}
 
 void MAIN()
 {
@@ -18,5 +36,8 @@ void MAIN()
     // A soft rim keeps shapes readable against the blue water.
     float facing = abs(dot(normalize(NORMAL), normalize(VIEW_VECTOR)));
     float rim_light = rim * pow(1.0 - facing, 3.0);
-    EMISSIVE_COLOR = vData.rgb + c * rim_light;
+    vec3 n = normalize(NORMAL);
+    float net = light_net(vWorld.xz * 0.32, time) * max(n.y, 0.0);
+    float low = 1.0 - smoothstep(-4.0, 8.0, vWorld.y);
+    EMISSIVE_COLOR = vData.rgb + c * vTint.rgb * (rim_light + ocean_ambient(n) + vec3(0.5, 0.8, 0.85) * net * low);
 }

@@ -12,6 +12,12 @@ float light_net(vec2 p, float t)
     return pow(1.0 - abs(v), 9.0);
 }
 
+// The ocean's ambient light, (0.22, 0.48, 0.68) at energy 0.52, brighter from above.
+vec3 ocean_ambient(vec3 n)
+{
+    return vec3(0.22, 0.48, 0.68) * 0.52 * (0.55 + 0.45 * clamp(n.y, -1.0, 1.0));
+}
+
 void MAIN()
 {
     // Wind-combed ripples in the sand.
@@ -24,5 +30,5 @@ void MAIN()
     METALNESS = 0.0;
     float net = light_net(vWorld.xz * 0.32, time) + 0.6 * light_net(vWorld.zx * 0.21 + 3.0, time * 0.8);
     float strength = mix(0.35, 0.9, flat_floor);
-    EMISSIVE_COLOR = vec3(0.42, 0.7, 0.72) * net * strength * 0.3;
+    EMISSIVE_COLOR = vec3(0.42, 0.7, 0.72) * net * strength * 0.3 + c * ocean_ambient(normalize(NORMAL));
 }

@@ -3,6 +3,12 @@ VARYING float vShade;
 VARYING float vTag;
 VARYING float vBelly;
 
+// The ocean's ambient light, (0.22, 0.48, 0.68) at energy 0.52, brighter from above.
+vec3 ocean_ambient(vec3 n)
+{
+    return vec3(0.22, 0.48, 0.68) * 0.52 * (0.55 + 0.45 * clamp(n.y, -1.0, 1.0));
+}
+
 void MAIN()
 {
     vec3 c;
@@ -22,5 +28,5 @@ void MAIN()
     }
     BASE_COLOR = vec4(c, 1.0);
     METALNESS = 0.0;
-    EMISSIVE_COLOR = glow;
+    EMISSIVE_COLOR = glow + c * ocean_ambient(normalize(NORMAL));
 }

@@ -10,7 +10,8 @@ void MAIN()
     // The tail beats; the head barely moves.
     float tail = smoothstep(0.2, -0.9, VERTEX.x);
     VERTEX.z += sin(time * 13.0 + phase + VERTEX.x * 3.5) * 0.12 * tail;
-    vColour = INSTANCE_COLOR;
+    // The school colour travels as custom data: the instance colour would tint the eyes too.
+    vColour = INSTANCE_DATA;
     vShade = COLOR.r;
     vTag = UV0.x;
     vBelly = smoothstep(0.05, -0.28, VERTEX.y);

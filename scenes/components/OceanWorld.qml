@@ -45,9 +45,11 @@ Node {
         objectName: "Sun"
         eulerRotation: Qt.vector3d(-62, 28, 0)
         color: Qt.rgba(0.88, 0.95, 1.0, 1)
-        brightness: 0.88
-        // Qt adds ambient as colour x base colour; this strength matches the intended fill.
-        ambientColor: Qt.rgba(0.22 * 1.4, 0.48 * 1.4, 0.68 * 1.4, 1)
+        // Qt divides diffuse light by pi where the look was tuned without; 0.88 x 2 reads the same.
+        brightness: 0.88 * 2.0
+        // The ocean's ambient light (0.22, 0.48, 0.68) at 0.52 is a sky-to-seabed fill inside the
+        // materials; Qt's flat per-light ambient adds only a little on top.
+        ambientColor: Qt.rgba(0.04, 0.08, 0.11, 1)
         castsShadow: !ocean.mobile
         shadowMapQuality: Light.ShadowMapQualityHigh
         shadowMapFar: 65
@@ -77,6 +79,7 @@ Node {
         id: propMaterial
         property real rim: 0.0
         property real pattern: 0.0
+        property real time: ocean.time
         vertexShader: "qrc:/shaders/ocean_prop.vert"
         fragmentShader: "qrc:/shaders/ocean_prop.frag"
     }
@@ -84,6 +87,15 @@ Node {
         id: coralMaterial
         property real rim: 0.28
         property real pattern: 1.0
+        property real time: ocean.time
+        vertexShader: "qrc:/shaders/ocean_prop.vert"
+        fragmentShader: "qrc:/shaders/ocean_prop.frag"
+    }
+    CustomMaterial {
+        id: rockMaterial
+        property real rim: 0.45
+        property real pattern: 0.0
+        property real time: ocean.time
         vertexShader: "qrc:/shaders/ocean_prop.vert"
         fragmentShader: "qrc:/shaders/ocean_prop.frag"
     }
@@ -91,6 +103,7 @@ Node {
         id: twoSidedMaterial
         property real rim: 0.0
         property real pattern: 0.0
+        property real time: ocean.time
         cullMode: Material.NoCulling
         vertexShader: "qrc:/shaders/ocean_prop.vert"
         fragmentShader: "qrc:/shaders/ocean_prop.frag"
@@ -99,6 +112,7 @@ Node {
         id: jellyMaterial
         property real rim: 0.6
         property real pattern: 0.0
+        property real time: ocean.time
         cullMode: Material.NoCulling
         sourceBlend: CustomMaterial.SrcAlpha
         destinationBlend: CustomMaterial.OneMinusSrcAlpha
@@ -188,8 +202,8 @@ Node {
     Batch { world: ocean; mesh: "coral_spire"; table: "coral_spires"; materials: coralMaterial }
     Batch { world: ocean; mesh: "coral_dome"; table: "coral_domes"; materials: coralMaterial }
     Batch { world: ocean; mesh: "coral_tip"; table: "coral_tips"; materials: coralMaterial }
-    Batch { world: ocean; mesh: "rock"; table: "rocks"; materials: propMaterial }
-    Batch { world: ocean; mesh: "rock"; table: "cluster_rocks"; materials: propMaterial }
+    Batch { world: ocean; mesh: "rock"; table: "rocks"; materials: rockMaterial }
+    Batch { world: ocean; mesh: "rock"; table: "cluster_rocks"; materials: rockMaterial }
     Batch { world: ocean; mesh: "reef_spire"; table: "cluster_spires"; materials: coralMaterial }
     Batch { world: ocean; mesh: "star"; table: "starfish"; materials: propMaterial }
 

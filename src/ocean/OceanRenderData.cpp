@@ -127,7 +127,8 @@ void OceanRenderData::fill_moving(OceanWorld3D& world) {
         }
         for (int m = 0; m < MinnowSchools::MEMBERS; ++m) {
             const auto k = static_cast<std::size_t>(m);
-            t->set_entry(m, s.transforms[k], rgba(s.colours[k]));
+            // The minnow shader reads its colour from the custom data (see school_minnow).
+            t->set_entry(m, s.transforms[k], QVector4D(1, 1, 1, 1), rgba(s.colours[k]));
         }
         t->set_drawn_count(MinnowSchools::MEMBERS);
         s.dirty = false;
