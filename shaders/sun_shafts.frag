@@ -11,7 +11,7 @@ void MAIN()
     float flicker = 0.8 + 0.2 * sin(time * 0.9 + vPhase);
     // Fade out when the camera swims right into a shaft.
     float near = smoothstep(3.0, 12.0, vEye);
-    float k = edge * streaks * fade_up * flicker * near * 2.4;
+    float k = edge * streaks * fade_up * flicker * near * 9.0;
     BASE_COLOR = vec4(0.0, 0.0, 0.0, 0.0);
     ROUGHNESS = 1.0;
     METALNESS = 0.0;

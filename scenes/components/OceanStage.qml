@@ -4,7 +4,7 @@ import QtQuick3D
 // A full-window view of the ocean on its own, for the look-around and tour modes.
 Item {
     id: stage
-    property bool mobile: false
+    property bool mobile: Qt.platform.os === "android" || Qt.platform.os === "ios"
     readonly property alias world: ocean.world
 
     View3D {

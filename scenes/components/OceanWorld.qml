@@ -242,13 +242,13 @@ Node {
         ModelParticle3D {
             id: snowFlake
             maxAmount: 110
-            color: Qt.rgba(0.8, 0.96, 1.0, 0.55)
+            color: Qt.rgba(0.8, 0.96, 1.0, 1)
             delegate: Component {
                 Model {
                     geometry: ocean.geometry("snow")
                     castsShadows: false
                     receivesShadows: false
-                    materials: DefaultMaterial { lighting: DefaultMaterial.NoLighting; diffuseColor: "white" }
+                    materials: DefaultMaterial { lighting: DefaultMaterial.NoLighting; diffuseColor: "white"; opacity: 0.55 }
                 }
             }
         }
@@ -273,13 +273,13 @@ Node {
         ModelParticle3D {
             id: bubble
             maxAmount: 14 * 22
-            color: Qt.rgba(0.8, 0.96, 1.0, 0.5)
+            color: Qt.rgba(0.8, 0.96, 1.0, 1)
             delegate: Component {
                 Model {
                     geometry: ocean.geometry("bubble")
                     castsShadows: false
                     receivesShadows: false
-                    materials: DefaultMaterial { lighting: DefaultMaterial.NoLighting; diffuseColor: "white" }
+                    materials: DefaultMaterial { lighting: DefaultMaterial.NoLighting; diffuseColor: "white"; opacity: 0.5 }
                 }
             }
         }

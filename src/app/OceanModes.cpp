@@ -66,10 +66,11 @@ bool make_stage(Stage& stage, QSize size, bool mobile) {
     view.resize(size);
     view.setTitle(QStringLiteral("Gillwick ocean"));
     auto* component = new QQmlComponent(view.engine(), &view);
-    component->setData(QStringLiteral("import Gillwick.Scenes\nOceanStage { mobile: %1 }\n")
-                           .arg(mobile ? QStringLiteral("true") : QStringLiteral("false"))
-                           .toUtf8(),
-                       QUrl(QStringLiteral("qrc:/ocean_stage_loader.qml")));
+    // Without --mobile the stage follows the platform.
+    component->setData(
+        mobile ? QByteArrayLiteral("import Gillwick.Scenes\nOceanStage { mobile: true }\n")
+               : QByteArrayLiteral("import Gillwick.Scenes\nOceanStage {}\n"),
+        QUrl(QStringLiteral("qrc:/ocean_stage_loader.qml")));
     QObject* root = component->create();
     if (!root) {
         std::fprintf(stderr, "[OceanWorld3D] %s\n", qPrintable(component->errorString()));
@@ -124,7 +125,7 @@ int run_tour(const QStringList& args) {
         {"01_start", QVector3D(0, 0, 0), 0.0, 8.0},
         {"02_shipwreck", QVector3D(-74, -5, -44), -35.0, 14.0},
         {"03_reef", QVector3D(4, -6, -32), 10.0, 16.0},
-        {"04_hoop", QVector3D(0, 2.5f, 6), 0.0, 4.0},
+        {"04_hoop", QVector3D(0, 2.5f, 29), 180.0, 4.0},
         {"05_wall", QVector3D(128, 0, 0), 90.0, 4.0},
         {"06_surface", QVector3D(10, 14, 0), 30.0, -42.0},
     };

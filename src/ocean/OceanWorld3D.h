@@ -52,6 +52,15 @@ public:
     static constexpr std::uint64_t WORLD_SEED = 7;
     static constexpr double PASSIVE_STEP_S = 0.066;
 
+    // Android and iOS; a desktop run can ask for the phone look with the mobile property.
+    static constexpr bool platform_is_mobile() {
+#if defined(Q_OS_ANDROID) || defined(Q_OS_IOS)
+        return true;
+#else
+        return false;
+#endif
+    }
+
     explicit OceanWorld3D(QObject* parent = nullptr);
 
     void classBegin() override {}
@@ -63,7 +72,9 @@ public:
 
     // Runs the build steps in their fixed order; the world generator is reseeded first.
     void build();
-    bool built() const { return _built; }
+    bool built() const {
+        return _built;
+    }
 
     // The per-frame update, with the unclamped frame time.
     void process(double dt);
@@ -78,36 +89,80 @@ public:
     Q_INVOKABLE bool check_ring_pass(const QVector3D& pos);
     void _step_schools_passive(double dt);
 
-    QObject* fish_container() const { return _fish_container; }
-    QObject* food_container() const { return _food_container; }
+    QObject* fish_container() const {
+        return _fish_container;
+    }
+    QObject* food_container() const {
+        return _food_container;
+    }
     void set_fish_container(QObject* node);
     void set_food_container(QObject* node);
 
-    double time() const { return _t; }
-    bool mobile() const { return _mobile; }
+    double time() const {
+        return _t;
+    }
+    bool mobile() const {
+        return _mobile;
+    }
     void set_mobile(bool on);
-    double fov() const { return _camera.fov(); }
-    QVector3D rig_position() const { return _camera.pose().rig_position; }
-    QQuaternion rig_rotation() const { return _camera.pose().rig_rotation; }
-    QVector3D pitch_position() const { return _camera.pose().pitch_position; }
-    QQuaternion pitch_rotation() const { return _camera.pose().pitch_rotation; }
-    QVector3D camera_position() const { return _camera.pose().camera_position; }
-    QQuaternion camera_rotation() const { return _camera.pose().camera_rotation; }
-    QVector3D follow_position() const { return _camera.pose().follow_position; }
+    double fov() const {
+        return _camera.fov();
+    }
+    QVector3D rig_position() const {
+        return _camera.pose().rig_position;
+    }
+    QQuaternion rig_rotation() const {
+        return _camera.pose().rig_rotation;
+    }
+    QVector3D pitch_position() const {
+        return _camera.pose().pitch_position;
+    }
+    QQuaternion pitch_rotation() const {
+        return _camera.pose().pitch_rotation;
+    }
+    QVector3D camera_position() const {
+        return _camera.pose().camera_position;
+    }
+    QQuaternion camera_rotation() const {
+        return _camera.pose().camera_rotation;
+    }
+    QVector3D follow_position() const {
+        return _camera.pose().follow_position;
+    }
     QVariantList vent_positions() const;
     // Each entry: {position, color, brightness, range}.
     QVariantList point_lights() const;
-    OceanRenderData& render_data() { return _render; }
-    bool schools_stepped_this_frame() const { return _schools_stepped; }
-    double school_accumulator() const { return _school_accum; }
+    OceanRenderData& render_data() {
+        return _render;
+    }
+    bool schools_stepped_this_frame() const {
+        return _schools_stepped;
+    }
+    double school_accumulator() const {
+        return _school_accum;
+    }
 
-    const Terrain& terrain() const { return _terrain; }
-    FollowCamera& camera() { return _camera; }
-    const FollowCamera& camera() const { return _camera; }
-    MinnowSchools& schools() { return _schools; }
-    Hoops& hoops() { return _hoops; }
-    const SeaCreatures& creatures() const { return _creatures; }
-    const Scenery& scenery() const { return _scenery; }
+    const Terrain& terrain() const {
+        return _terrain;
+    }
+    FollowCamera& camera() {
+        return _camera;
+    }
+    const FollowCamera& camera() const {
+        return _camera;
+    }
+    MinnowSchools& schools() {
+        return _schools;
+    }
+    Hoops& hoops() {
+        return _hoops;
+    }
+    const SeaCreatures& creatures() const {
+        return _creatures;
+    }
+    const Scenery& scenery() const {
+        return _scenery;
+    }
 
     // SHA-256 over every generated transform and colour, for reproducibility checks.
     QByteArray layout_digest() const;
@@ -129,7 +184,7 @@ private:
     SeaCreatures _creatures;
     Scenery _scenery;
     OceanRenderData _render;
-    bool _mobile = false;
+    bool _mobile = platform_is_mobile();
     QPointer<QObject> _fish_container;
     QPointer<QObject> _food_container;
     bool _built = false;
