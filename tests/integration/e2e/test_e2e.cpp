@@ -170,6 +170,7 @@ private Q_SLOTS:
     void join_errors_reach_room_join_failed_data();
     void join_errors_reach_room_join_failed();
     void link_survives_server_restart();
+    void rooms_and_online_count_over_http();
 
 private:
     std::unique_ptr<Client> quick_matched(const QString& nickname);
@@ -382,6 +383,51 @@ void TestE2e::link_survives_server_restart() {
              qPrintable(
                  QStringLiteral("%1 from the resume position").arg((c->own_pos() - pos).length())));
     QCOMPARE(c->first_tick_full, (QList<bool>{true, true}));
+}
+
+void TestE2e::rooms_and_online_count_over_http() {
+    auto player = quick_matched(QStringLiteral("Counted"));
+    QTRY_VERIFY_WITH_TIMEOUT(player->own.has_value(), 10000);
+    // A link that only signed in counts as online too.
+    Client lobby(_server->port(), QStringLiteral("Browsing"));
+    QSignalSpy lobby_list(&lobby.nm, &NetworkManager::rooms_updated);
+    lobby.nm.connect_websocket();
+    QTRY_VERIFY_WITH_TIMEOUT(lobby_list.count() > 0, 5000);
+
+    qint64 counted = 0;
+    QObject ctx;
+    connect(&lobby.nm, &NetworkManager::online_count_updated, &ctx, [&](qint64 n) { counted = n; });
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            lobby.nm.fetch_online_count();
+            return counted == 2;
+        }(),
+        5000);
+    QCOMPARE(lobby.nm.online_players_count, 2);
+
+    QVariantList rooms;
+    bool answered = false;
+    lobby.nm.fetch_rooms(&ctx, [&](const QVariantList& r) {
+        rooms = r;
+        answered = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 5000);
+    QStringList ids;
+    for (const QVariant& v : rooms) {
+        const QVariantMap room = v.toMap();
+        ids << room.value(QStringLiteral("roomId")).toString();
+        const qint64 players = room.value(QStringLiteral("currentPlayers")).toLongLong();
+        QCOMPARE(players, ids.last() == player->nm.current_room_id ? 1 : 0);
+        QVERIFY(!room.value(QStringLiteral("roomName")).toString().isEmpty());
+        QVERIFY(room.value(QStringLiteral("maxPlayers")).toLongLong() > 0);
+    }
+    QVERIFY2(ids.contains(player->nm.current_room_id), qPrintable(ids.join(u',')));
+    // The list over the link and the one over HTTP name the same rooms.
+    QStringList link_ids;
+    for (const QVariant& v : lobby_list.last()[0].toList()) {
+        link_ids << v.toMap().value(QStringLiteral("roomId")).toString();
+    }
+    QCOMPARE(link_ids, ids);
 }
 
 QTEST_GUILESS_MAIN(TestE2e)
