@@ -148,6 +148,7 @@ void RealtimeLink::connect_websocket() {
     _ws->setMaxAllowedIncomingMessageSize(MAX_INCOMING_BYTES);
     _ws->setMaxAllowedIncomingFrameSize(MAX_INCOMING_BYTES);
     _ws->setOutgoingFrameSize(OUTGOING_FRAME_BYTES);
+    _ws->setReadBufferSize(MAX_INCOMING_BYTES);
     // Frames are only buffered here; the frame step handles them.
     connect(_ws.get(), &QWebSocket::textMessageReceived, this,
             [this](const QString& text) { _incoming.push_back(text.toUtf8()); });

@@ -478,7 +478,7 @@ void TestNetworkLink::oversized_frame_closes_without_crash() {
     QSignalSpy ticks(_nm.get(), &NetworkManager::game_tick_received);
     QSignalSpy closed(_nm.get(), &NetworkManager::connection_closed);
 
-    // A large tick under the limit arrives whole.
+    // A tick of exactly 512 KiB arrives whole.
     QJsonArray foods;
     for (int i = 0; i < 5000; ++i) {
         foods.append(QJsonObject{{QStringLiteral("id"), i},
@@ -487,13 +487,17 @@ void TestNetworkLink::oversized_frame_closes_without_crash() {
                                  {QStringLiteral("py"), -i * 0.25},
                                  {QStringLiteral("pz"), 12.75}});
     }
-    const QByteArray big =
-        QJsonDocument(
-            QJsonObject{{QStringLiteral("action"), QStringLiteral("game_tick")},
-                        {QStringLiteral("data"), QJsonObject{{QStringLiteral("foodsFull"), true},
-                                                             {QStringLiteral("foods"), foods}}}})
+    const auto tick_with_pad = [&](qsizetype pad) {
+        return QJsonDocument(QJsonObject{{QStringLiteral("action"), QStringLiteral("game_tick")},
+                                         {QStringLiteral("pad"), QString(pad, QLatin1Char('x'))},
+                                         {QStringLiteral("data"),
+                                          QJsonObject{{QStringLiteral("foodsFull"), true},
+                                                      {QStringLiteral("foods"), foods}}}})
             .toJson(QJsonDocument::Compact);
-    QVERIFY(big.size() > 200 * 1024 && big.size() < 512 * 1024);
+    };
+    const QByteArray big =
+        tick_with_pad(RealtimeLink::MAX_INCOMING_BYTES - tick_with_pad(0).size());
+    QCOMPARE(big.size(), RealtimeLink::MAX_INCOMING_BYTES);
     _server->send_text(big);
     QVERIFY(pump_until([&] { return ticks.count() == 1; }));
     QCOMPARE(ticks.at(0).at(0).value<GameTick>().foods->size(), size_t(5000));
