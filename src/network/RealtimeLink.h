@@ -74,6 +74,8 @@ public:
     void connect_websocket();
     void disconnect_websocket();
     bool is_connected() const { return _is_ws_connected; }
+    // The socket's state as the last step (or operation) saw it.
+    bool is_closed() const { return _state == State::Closed; }
     bool keeps_connected() const { return _should_keep_connected; }
 
     // The send rule: at once when the link is open; otherwise queued (and the link opened) when

@@ -296,8 +296,7 @@ void TestNetworkLink::reconnect_timer_runs_one_then_two_seconds() {
     step(0.15);
     QCOMPARE(_nm->link_stats().connect_attempts, attempts + 1);
     // The refused attempt closes again; the next comes 2.0 s after this one.
-    QTest::qWait(50);
-    _nm->process(0.0);
+    QVERIFY(pump_until([&] { return _nm->link().is_closed(); }));
     for (int i = 0; i < 19; ++i) {
         step(0.1);
     }
@@ -307,7 +306,9 @@ void TestNetworkLink::reconnect_timer_runs_one_then_two_seconds() {
     // Still one reconnecting notice for the whole outage.
     QCOMPARE(reconnecting.count(), 1);
 
-    // A lobby reconnect ends the reconnecting state at the connected edge.
+    // A lobby reconnect ends the reconnecting state at the connected edge. What a listener of
+    // connected_to_server sends still goes after auth.
+    connect(_nm.get(), &NetworkManager::connected_to_server, this, [this] { _nm->quick_match(); });
     QVERIFY(_server->listen(_server->port()));
     QVERIFY(pump_until(
         [&] {
@@ -318,7 +319,9 @@ void TestNetworkLink::reconnect_timer_runs_one_then_two_seconds() {
         8000));
     QCOMPARE(reconnecting.count(), 2);
     QCOMPARE(reconnecting.at(1).at(0).toBool(), false);
-    QCOMPARE(_server->actions(1), QStringList{QStringLiteral("auth")});
+    QVERIFY(pump_until([&] { return _server->received(1).size() >= 2; }));
+    QCOMPARE(_server->actions(1),
+             (QStringList{QStringLiteral("auth"), QStringLiteral("quick_match")}));
 }
 
 void TestNetworkLink::watchdog_fires_only_in_a_room() {

@@ -147,8 +147,11 @@ void TestNetworkProbe::resumes_from_own_fish_and_leaves_on_sigterm() {
     QCOMPARE(str(server.received()[1], "inviteCode"), QStringLiteral("XY"));
     QVERIFY(QRegularExpression("^p_[0-9a-f]{10}$").match(server.player_id()).hasMatch());
 
+    // Inputs sent after the tick show that the probe's frames have run past it.
     server.send_own_tick(10.5, -20.0, 5.0, 44, 70.0);
-    QTest::qWait(300);
+    const qsizetype sent_before_tick = server.actions().count("input");
+    QVERIFY(QTest::qWaitFor([&] { return server.actions().count("input") > sent_before_tick + 5; },
+                            10000));
     server.drop();
     QVERIFY(QTest::qWaitFor(
         [&] { return server.connections() == 2 && server.actions().count("rejoin") == 1; }, 10000));
@@ -171,7 +174,7 @@ void TestNetworkProbe::resumes_from_own_fish_and_leaves_on_sigterm() {
     QVERIFY(probe.wait_finished());
     QCOMPARE(probe.process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(probe.process.exitCode(), 0);
-    QTest::qWait(100);
+    QVERIFY(QTest::qWaitFor([&] { return server.actions().contains("leave"); }, 5000));
     QCOMPARE(server.actions().last(), QStringLiteral("leave"));
 
     // Inputs count up from 2, one by one, across the reconnect.
