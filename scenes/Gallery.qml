@@ -25,14 +25,14 @@ Item {
         const out = []
         for (let i = 0; i < previews.count; ++i) {
             const cell = previews.itemAt(i)
-            out.push({ name: cell.speciesId, x: cell.x + cell.width / 2 + cell.width * 0.04,
-                       y: cell.y + cell.height / 2, bg_x: cell.x + 6, bg_y: cell.y + 6 })
+            const p = cell.preview.mapToItem(root, cell.preview.fishScreenPoint())
+            out.push({ name: cell.speciesId, x: p.x, y: p.y, bg_x: cell.x + 6, bg_y: cell.y + 6 })
         }
         for (let j = 0; j < arenaFish.length; ++j) {
             const f = arenaFish[j]
             const p = arenaView.mapFrom3DScene(f.world_position)
             out.push({ name: "arena " + f.fish_id, x: arenaView.x + p.x, y: arenaView.y + p.y,
-                       bg_x: arenaView.x + 6, bg_y: arenaView.y + arenaView.height - 6 })
+                       bg_x: arenaView.x + 6, bg_y: arenaView.y + 6 })
         }
         return out
     }
@@ -53,12 +53,14 @@ Item {
             required property int index
             required property string modelData
             readonly property string speciesId: modelData
+            readonly property alias preview: preview
             x: (index % root.columns) * root.cellWidth
             y: Math.floor(index / root.columns) * root.cellHeight
             width: root.cellWidth
             height: root.cellHeight
 
             FishPreview {
+                id: preview
                 anchors.fill: parent
                 anchors.margins: 4
                 initial_fish_id: parent.speciesId

@@ -139,8 +139,9 @@ void MAIN()
     }
     col = mix(col, belly_color, belly);
 
-    // A hit or the shield pulse brightens the whole fish toward warm white.
-    col = mix(col, vec3(1.0, 0.96, 0.86), clamp(flash, 0.0, 1.0) * 0.55);
+    // A hit or the shield pulse brightens the fish; its own colours stay readable.
+    float f = clamp(flash, 0.0, 1.0);
+    col = mix(col, vec3(1.0, 0.96, 0.86), f * 0.3);
 
     vec3 n = normalize(VAR_WORLD_NORMAL);
     vec3 v = normalize(VIEW_VECTOR);
@@ -151,5 +152,5 @@ void MAIN()
     ROUGHNESS = is_shark > 0.5 ? 0.32 : 0.48;
     METALNESS = 0.0;
     EMISSIVE_COLOR = col * 0.16 + glow + rim_col * rim * (is_shark > 0.5 ? 0.25 : 0.4)
-            + vec3(flash * 0.35);
+            + col * f * 0.45;
 }

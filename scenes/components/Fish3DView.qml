@@ -167,6 +167,41 @@ Node {
         }
     }
 
+    Component {
+        id: bubbleDelegate
+        Model {
+            geometry: ProceduralGeometry { mesh_name: "fish/bubble" }
+            castsShadows: false
+            materials: PrincipledMaterial {
+                lighting: PrincipledMaterial.NoLighting
+                alphaMode: PrincipledMaterial.Blend
+                baseColor: "white"
+            }
+        }
+    }
+    Component {
+        id: biteDelegate
+        Model {
+            geometry: ProceduralGeometry { mesh_name: "fish/bite_spark" }
+            castsShadows: false
+            materials: PrincipledMaterial {
+                lighting: PrincipledMaterial.NoLighting
+                baseColor: "white"
+            }
+        }
+    }
+    Component {
+        id: celebrationDelegate
+        Model {
+            geometry: ProceduralGeometry { mesh_name: "fish/celebration_spark" }
+            castsShadows: false
+            materials: PrincipledMaterial {
+                lighting: PrincipledMaterial.NoLighting
+                baseColor: "white"
+            }
+        }
+    }
+
     // Particles live in the container's space, not the fish's.
     ParticleSystem3D {
         id: particles
@@ -177,49 +212,21 @@ Node {
             color: Qt.rgba(0.75, 0.95, 1.0, 0.6)
             fadeInDuration: 80
             fadeOutDuration: 300
-            delegate: Component {
-                Model {
-                    geometry: ProceduralGeometry { mesh_name: "fish/bubble" }
-                    castsShadows: false
-                    materials: PrincipledMaterial {
-                        lighting: PrincipledMaterial.NoLighting
-                        alphaMode: PrincipledMaterial.Blend
-                        baseColor: "white"
-                    }
-                }
-            }
+            delegate: bubbleDelegate
         }
         ModelParticle3D {
             id: biteParticle
             maxAmount: 14
             color: Qt.rgba(1.0, 0.9, 0.25, 1.0)
             fadeOutDuration: 150
-            delegate: Component {
-                Model {
-                    geometry: ProceduralGeometry { mesh_name: "fish/bite_spark" }
-                    castsShadows: false
-                    materials: PrincipledMaterial {
-                        lighting: PrincipledMaterial.NoLighting
-                        baseColor: "white"
-                    }
-                }
-            }
+            delegate: biteDelegate
         }
         ModelParticle3D {
             id: celebrationParticle
             maxAmount: 24
             color: Qt.rgba(0.35, 0.95, 1.0, 1.0)
             fadeOutDuration: 200
-            delegate: Component {
-                Model {
-                    geometry: ProceduralGeometry { mesh_name: "fish/celebration_spark" }
-                    castsShadows: false
-                    materials: PrincipledMaterial {
-                        lighting: PrincipledMaterial.NoLighting
-                        baseColor: "white"
-                    }
-                }
-            }
+            delegate: celebrationDelegate
         }
 
         ParticleEmitter3D {

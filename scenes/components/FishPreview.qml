@@ -6,6 +6,12 @@ import Gillwick.Ui
 FishPreview3D {
     id: root
 
+    // Where the middle of the fish's body is drawn, in this widget's pixels.
+    function fishScreenPoint() {
+        const p = viewport.mapFrom3DScene(root.fish.pivot_position)
+        return Qt.point(p.x, p.y)
+    }
+
     View3D {
         id: viewport
         objectName: "PreviewViewport"

@@ -33,6 +33,8 @@ const QStringList GALLERY_ORDER = {
     QStringLiteral("great_white"),     QStringLiteral("megalodon")};
 
 constexpr int SETTLE_FRAMES = 45;
+// The bite lunge peaks half-way through its 0.22 s: the jaw is open widest then.
+constexpr int BITE_PEAK_FRAMES = 7;
 const QString FOOD_ROW = QStringLiteral(":/qt/qml/Gillwick/Scenes/components/GalleryFoodRow.qml");
 
 struct ArenaFishSpec {
@@ -141,7 +143,7 @@ int run_gallery(QGuiApplication& app, const QStringList& args) {
         view.update();
     });
     QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [&] {
-        if (frame < SETTLE_FRAMES + 3 || result >= 0) {
+        if (frame < SETTLE_FRAMES + BITE_PEAK_FRAMES || result >= 0) {
             return;
         }
         const QImage image = view.grabWindow();
@@ -165,7 +167,9 @@ int run_gallery(QGuiApplication& app, const QStringList& args) {
 
     view.show();
     const int code = QGuiApplication::exec();
-    // Tear the layout down while the engine and the actors still exist.
+    // Stop rendering, then tear the layout down while the engine and the actors still exist.
+    view.hide();
+    QCoreApplication::processEvents();
     view.rootObject()->setProperty("arenaFish", QVariantList());
     view.rootObject()->setProperty("species", QStringList());
     view.setSource(QUrl());
