@@ -24,6 +24,9 @@ Item {
     }
 
     function place() {
+        if (!view) {
+            return
+        }
         const shown = actor.is_alive && !actor.is_preview
         label.visible = shown && actor.label_visible
         bar.visible = shown && actor.health_bar_visible

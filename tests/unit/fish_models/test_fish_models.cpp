@@ -1,5 +1,6 @@
 #include "arena/Fish3D.h"
 #include "arena/FishModelBuilder.h"
+#include "network/GameTick.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -303,6 +304,24 @@ private Q_SLOTS:
         QCOMPARE(f->player_name, QStringLiteral("Mavi"));
         QCOMPARE(f->hp, 70.0);
         QCOMPARE(f->label_text(), QStringLiteral("Mavi 42"));
+    }
+
+    void takes_the_decoded_tick_record() {
+        auto f = actor();
+        FishSnapshot s;
+        s.px = 50;
+        s.py = 25;
+        s.fish_id = QStringLiteral("tiger_shark");
+        s.max_hp = -3;
+        s.alive = false;
+        QStringList played;
+        f->set_sound_player([&played](const QString& name) { played << name; });
+        f->update_state(s);
+        QVERIFY(near(f->target_position, v3(50, 25, 0)));
+        QCOMPARE(f->fish_id(), QStringLiteral("tiger_shark"));
+        QVERIFY(f->model().shark);
+        QCOMPARE(f->max_hp, 1.0);
+        QCOMPARE(played.size(), 1);
     }
 
     void max_hp_is_at_least_one_data() {
