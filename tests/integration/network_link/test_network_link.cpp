@@ -259,9 +259,11 @@ void TestNetworkLink::drop_in_room_reconnects_with_auth_and_rejoin() {
     QVERIFY(_nm->is_reconnecting);
 
     step(1.0);
+    _nm->send_respawn(); // the attempt is opening: this one queues
     QVERIFY(pump_until(
-        [&] { return _server->connections() == 2 && _server->received(1).size() >= 2; }));
-    QCOMPARE(_server->actions(1), (QStringList{QStringLiteral("auth"), QStringLiteral("rejoin")}));
+        [&] { return _server->connections() == 2 && _server->received(1).size() >= 3; }));
+    QCOMPARE(_server->actions(1), (QStringList{QStringLiteral("auth"), QStringLiteral("rejoin"),
+                                               QStringLiteral("respawn")}));
     const QJsonObject rejoin = _server->received(1)[1];
     QCOMPARE(rejoin.value(QLatin1String("roomId")).toString(), QStringLiteral("r1"));
     QCOMPARE(rejoin.value(QLatin1String("inviteCode")).toString(), QStringLiteral("CODE"));
