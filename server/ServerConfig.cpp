@@ -24,7 +24,22 @@ std::optional<ServerConfig> ServerConfig::parse(const QStringList& args, QString
     const QCommandLineOption seed({QStringLiteral("seed")},
                                   QStringLiteral("Seed of the simulation's random generator."),
                                   QStringLiteral("N"));
-    parser.addOptions({host, port, data_dir, db, rate, seed});
+    const QCommandLineOption jwks(
+        {QStringLiteral("google-jwks")},
+        QStringLiteral("Google's signing keys: a JWKS file or https URL."),
+        QStringLiteral("FILE|URL"));
+    const QCommandLineOption audience({QStringLiteral("google-audience")},
+                                      QStringLiteral("OAuth client id Google ID tokens must name."),
+                                      QStringLiteral("ID"));
+    const QCommandLineOption issuer({QStringLiteral("google-issuer")},
+                                    QStringLiteral("Accepted token issuer (repeatable; default "
+                                                   "Google's two)."),
+                                    QStringLiteral("ISS"));
+    const QCommandLineOption admin({QStringLiteral("admin-key")},
+                                   QStringLiteral("Key of the operator endpoints (or set %1).")
+                                       .arg(QLatin1StringView(ServerConfig::ADMIN_KEY_ENV)),
+                                   QStringLiteral("KEY"));
+    parser.addOptions({host, port, data_dir, db, rate, seed, jwks, audience, issuer, admin});
     if (!parser.parse(args)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -58,6 +73,13 @@ std::optional<ServerConfig> ServerConfig::parse(const QStringList& args, QString
     }
     config.data_dir = parser.value(data_dir);
     config.db_url = parser.value(db);
+    config.google_jwks = parser.value(jwks);
+    config.google_audience = parser.value(audience);
+    if (parser.isSet(issuer)) {
+        config.google_issuers = parser.values(issuer);
+    }
+    config.admin_key = parser.isSet(admin) ? parser.value(admin)
+                                           : qEnvironmentVariable(ServerConfig::ADMIN_KEY_ENV);
     return config;
 }
 

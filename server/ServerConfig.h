@@ -15,6 +15,16 @@ struct ServerConfig {
     // Database URL for the persistence side; empty means its default.
     QString db_url;
     int tick_rate = 20;
+    // Google sign-in: a JWKS file or https URL, the accepted audience (the OAuth client id) and
+    // issuers. Without keys and an audience, firebase-login answers that it is off.
+    QString google_jwks;
+    QString google_audience;
+    QStringList google_issuers = {QStringLiteral("https://accounts.google.com"),
+                                  QStringLiteral("accounts.google.com")};
+    // Key of the operator's endpoints; empty turns them off. From --admin-key or the environment
+    // variable ADMIN_KEY_ENV.
+    QString admin_key;
+    static constexpr const char* ADMIN_KEY_ENV = "GILLWICK_ADMIN_KEY";
     std::optional<std::uint64_t> seed;
 
     // Parses the arguments (program name first); on a bad value answers nothing and sets error.

@@ -1,5 +1,7 @@
 #include "server/GameServer.h"
 #include "server/ServerConfig.h"
+#include "server/db/Database.h"
+#include "server/http/HttpApi.h"
 
 #include "core/Storage.h"
 
@@ -55,7 +57,22 @@ int main(int argc, char** argv) {
     }
     quit_on_signals(app);
 
+    // The database outlives the server, whose account directory reads it.
+    const auto database = gw::Database::open(
+        config->db_url, gw::Storage::path(QStringLiteral("gillwick-server.sqlite")), &error);
+    if (!database) {
+        std::fprintf(stderr, "[Server] %s\n", qPrintable(error));
+        return 1;
+    }
     gw::GameServer server(*config);
+    const auto api = gw::HttpApi::install(server, *database, &error);
+    if (!api) {
+        std::fprintf(stderr, "[Server] %s\n", qPrintable(error));
+        return 1;
+    }
+    std::printf("[Server] Database %s; Google sign-in %s; operator endpoint %s\n",
+                qPrintable(database->description()), api->google_enabled() ? "on" : "off",
+                config->admin_key.isEmpty() ? "off" : "on");
     const quint16 port = server.listen();
     if (port == 0) {
         std::fprintf(stderr, "[Server] Cannot listen on %s:%u\n", qPrintable(config->host),

@@ -1,0 +1,135 @@
+#include "server/db/AccountStore.h"
+#include "server/http/HttpApi.h"
+#include "server/http/HttpReplies.h"
+
+#include "core/JsonRead.h"
+
+#include <QHttpServer>
+
+namespace gw {
+
+namespace {
+
+QJsonObject sign_in_reply(const SignIn& sign_in) {
+    QJsonObject reply = HttpApi::account_json(sign_in.account);
+    reply.insert(QStringLiteral("success"), true);
+    reply.insert(QStringLiteral("token"), sign_in.token);
+    return reply;
+}
+
+QJsonObject progress_json(const AccountRecord& a) {
+    QJsonObject reply = HttpApi::account_json(a);
+    reply.insert(QStringLiteral("success"), true);
+    return reply;
+}
+
+} // namespace
+
+void HttpApi::_register_account_routes(QHttpServer& http) {
+    using Method = QHttpServerRequest::Method;
+    http.route(QStringLiteral("/api/auth/guest-login"), Method::Post,
+               [this](const QHttpServerRequest& r) { return _guest_login(r); });
+    http.route(QStringLiteral("/api/auth/firebase-login"), Method::Post,
+               [this](const QHttpServerRequest& r) { return _firebase_login(r); });
+    http.route(QStringLiteral("/api/auth/set-nickname"), Method::Post,
+               [this](const QHttpServerRequest& r) { return _set_nickname(r); });
+    http.route(QStringLiteral("/api/auth/profile"), Method::Get,
+               [this](const QHttpServerRequest& r) { return _profile(r); });
+    http.route(QStringLiteral("/api/auth/progress"), Method::Post,
+               [this](const QHttpServerRequest& r) { return _progress(r); });
+}
+
+QHttpServerResponse HttpApi::_guest_login(const QHttpServerRequest& request) {
+    const QJsonObject body = http::body_object(request).value_or(QJsonObject());
+    const auto sign_in =
+        _accounts.create_guest(json::read_string(body, QLatin1StringView("nickname")));
+    if (!sign_in) {
+        return http::error(http::Status::InternalServerError,
+                           QStringLiteral("The account could not be made."));
+    }
+    return QHttpServerResponse(sign_in_reply(*sign_in));
+}
+
+QHttpServerResponse HttpApi::_firebase_login(const QHttpServerRequest& request) {
+    // The client reads "success" and "message" of any object reply, so refusals say why.
+    if (!_google) {
+        return http::error(http::Status::ServiceUnavailable,
+                           QStringLiteral("Google sign-in is not set up on this server."));
+    }
+    const auto body = http::body_object(request);
+    if (!body) {
+        return http::error(http::Status::BadRequest, QStringLiteral("The body must be an object."));
+    }
+    const QString id_token = json::read_string(*body, QLatin1StringView("idToken"));
+    const QString kid = GoogleTokenVerifier::key_id(id_token);
+    if (!kid.isEmpty() && !_google->knows_key(kid)) {
+        // Google rotates its keys; a new one is fetched for the next attempt.
+        _google_keys->refresh_early();
+    }
+    QString reason;
+    const auto identity = _google->verify(id_token, _clock.unix_seconds(), &reason);
+    if (!identity) {
+        return http::error(http::Status::Unauthorized, reason);
+    }
+    const auto sign_in =
+        _accounts.sign_in_google(identity->subject, identity->email,
+                                 json::read_string(*body, QLatin1StringView("preferredNickname")));
+    if (!sign_in) {
+        return http::error(http::Status::InternalServerError,
+                           QStringLiteral("The account could not be opened."));
+    }
+    return QHttpServerResponse(sign_in_reply(*sign_in));
+}
+
+QHttpServerResponse HttpApi::_set_nickname(const QHttpServerRequest& request) {
+    const QString user_id = http::query_value(request, QStringLiteral("userId"));
+    if (auto refusal = http::refuse_unless_owner(request, _accounts, user_id)) {
+        return std::move(*refusal);
+    }
+    const auto body = http::body_object(request);
+    if (!body) {
+        return http::error(http::Status::BadRequest, QStringLiteral("The body must be an object."));
+    }
+    const auto name =
+        _accounts.set_nickname(user_id, json::read_string(*body, QLatin1StringView("nickname")));
+    if (!name) {
+        return http::error(http::Status::BadRequest, QStringLiteral("The nickname is empty."));
+    }
+    return QHttpServerResponse(
+        QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("nickname"), *name}});
+}
+
+QHttpServerResponse HttpApi::_profile(const QHttpServerRequest& request) {
+    const QString user_id = http::query_value(request, QStringLiteral("userId"));
+    if (auto refusal = http::refuse_unless_owner(request, _accounts, user_id)) {
+        return std::move(*refusal);
+    }
+    const auto account = _accounts.find(user_id);
+    if (!account) {
+        return http::error(http::Status::NotFound, QStringLiteral("Unknown account."));
+    }
+    return QHttpServerResponse(progress_json(*account));
+}
+
+QHttpServerResponse HttpApi::_progress(const QHttpServerRequest& request) {
+    const QString user_id = http::query_value(request, QStringLiteral("userId"));
+    if (auto refusal = http::refuse_unless_owner(request, _accounts, user_id)) {
+        return std::move(*refusal);
+    }
+    const auto body = http::body_object(request);
+    if (!body) {
+        return http::error(http::Status::BadRequest, QStringLiteral("The body must be an object."));
+    }
+    const auto account =
+        _accounts.add_progress(user_id, json::read_int(*body, QLatin1StringView("scoreGained")),
+                               json::read_int(*body, QLatin1StringView("killsGained")),
+                               json::read_int(*body, QLatin1StringView("bestMatchScore")),
+                               json::read_bool(*body, QLatin1StringView("matchCompleted")));
+    if (!account) {
+        return http::error(http::Status::InternalServerError,
+                           QStringLiteral("The progress could not be saved."));
+    }
+    return QHttpServerResponse(progress_json(*account));
+}
+
+} // namespace gw

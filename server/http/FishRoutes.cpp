@@ -1,0 +1,117 @@
+#include "server/db/AccountStore.h"
+#include "server/http/FishCatalogue.h"
+#include "server/http/HttpApi.h"
+#include "server/http/HttpReplies.h"
+
+#include "core/JsonRead.h"
+
+#include <QHttpServer>
+
+namespace gw {
+
+void HttpApi::_register_fish_routes(QHttpServer& http) {
+    using Method = QHttpServerRequest::Method;
+    http.route(QStringLiteral("/api/fish"), Method::Get,
+               [this](const QHttpServerRequest& r) { return _fish_list(r); });
+    http.route(QStringLiteral("/api/fish/watch-ad"), Method::Post,
+               [this](const QHttpServerRequest& r) { return _watch_ad(r); });
+    http.route(QStringLiteral("/api/fish/select"), Method::Post,
+               [this](const QHttpServerRequest& r) { return _select_fish(r); });
+}
+
+QHttpServerResponse HttpApi::_fish_list(const QHttpServerRequest& request) {
+    const qint64 now = _clock.unix_seconds();
+    const QString user_id = http::query_value(request, QStringLiteral("userId"));
+    if (user_id.isEmpty()) {
+        // Without an account: the catalogue as a new player sees it.
+        return QHttpServerResponse(FishCatalogue::entries(1, {}, QStringLiteral("clownfish"), now));
+    }
+    if (auto refusal = http::refuse_unless_owner(request, _accounts, user_id)) {
+        return std::move(*refusal);
+    }
+    const auto account = _accounts.find(user_id);
+    if (!account) {
+        return http::error(http::Status::NotFound, QStringLiteral("Unknown account."));
+    }
+    return QHttpServerResponse(FishCatalogue::entries(
+        account->level(), _accounts.fish_progress(user_id), account->active_fish_id, now));
+}
+
+QHttpServerResponse HttpApi::_watch_ad(const QHttpServerRequest& request) {
+    const qint64 now = _clock.unix_seconds();
+    const QString user_id = http::query_value(request, QStringLiteral("userId"));
+    if (auto refusal = http::refuse_unless_owner(request, _accounts, user_id)) {
+        return std::move(*refusal);
+    }
+    const auto body = http::body_object(request);
+    const FishDefinition* fish =
+        body ? FishCatalogue::find(json::read_string(*body, QLatin1StringView("fishId"))) : nullptr;
+    if (fish == nullptr) {
+        return http::error(http::Status::NotFound, QStringLiteral("Unknown fish."));
+    }
+    auto account = _accounts.find(user_id);
+    if (!account) {
+        return http::error(http::Status::NotFound, QStringLiteral("Unknown account."));
+    }
+    const QString fish_id = QString::fromLatin1(fish->fish_id);
+    QHash<QString, FishProgress> progress = _accounts.fish_progress(user_id);
+    FishProgress p = progress.value(fish_id);
+    const qint64 level = account->level();
+    // Ads count only toward a fish that is not available yet.
+    if (!FishCatalogue::is_unlocked(*fish, level, p, now)) {
+        if (p.unlock_expires_at != 0) {
+            p = FishProgress{};
+        }
+        p.ads_watched += 1;
+        if (p.ads_watched >= fish->required_ads) {
+            p.ads_watched = 0;
+            p.unlock_expires_at = now + FishCatalogue::WEEK_SECONDS;
+            if (_accounts.set_active_fish(user_id, fish_id)) {
+                account->active_fish_id = fish_id;
+            }
+        }
+        if (!_accounts.save_fish_progress(user_id, fish_id, p)) {
+            return http::error(http::Status::InternalServerError,
+                               QStringLiteral("The ad could not be counted."));
+        }
+        progress.insert(fish_id, p);
+    }
+    const QString active =
+        FishCatalogue::valid_active(account->active_fish_id, level, progress, now);
+    return QHttpServerResponse(QJsonObject{
+        {QStringLiteral("success"), true},
+        {QStringLiteral("fish"), FishCatalogue::entry(*fish, level, p, active, now)},
+        {QStringLiteral("allFish"), FishCatalogue::entries(level, progress, active, now)},
+    });
+}
+
+QHttpServerResponse HttpApi::_select_fish(const QHttpServerRequest& request) {
+    const qint64 now = _clock.unix_seconds();
+    const QString user_id = http::query_value(request, QStringLiteral("userId"));
+    if (auto refusal = http::refuse_unless_owner(request, _accounts, user_id)) {
+        return std::move(*refusal);
+    }
+    const auto body = http::body_object(request);
+    const FishDefinition* fish =
+        body ? FishCatalogue::find(json::read_string(*body, QLatin1StringView("fishId"))) : nullptr;
+    if (fish == nullptr) {
+        return http::error(http::Status::NotFound, QStringLiteral("Unknown fish."));
+    }
+    const auto account = _accounts.find(user_id);
+    if (!account) {
+        return http::error(http::Status::NotFound, QStringLiteral("Unknown account."));
+    }
+    const QString fish_id = QString::fromLatin1(fish->fish_id);
+    if (!FishCatalogue::is_unlocked(*fish, account->level(),
+                                    _accounts.fish_progress(user_id).value(fish_id), now)) {
+        return http::error(http::Status::Forbidden, QStringLiteral("This fish is locked."));
+    }
+    if (!_accounts.set_active_fish(user_id, fish_id)) {
+        return http::error(http::Status::InternalServerError,
+                           QStringLiteral("The choice could not be saved."));
+    }
+    return QHttpServerResponse(
+        QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("activeFishId"), fish_id}});
+}
+
+} // namespace gw

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "server/db/NotificationStore.h"
+#include "server/http/GoogleKeySource.h"
+#include "server/http/GoogleTokenVerifier.h"
+
+#include <QHttpServerResponse>
+#include <QJsonObject>
+#include <memory>
+
+class QHttpServer;
+class QHttpServerRequest;
+
+namespace gw {
+
+class AccountStore;
+struct AccountRecord;
+class Database;
+class GameServer;
+class NotificationHub;
+class RoomRegistry;
+struct ServerConfig;
+
+// The HTTP API under /api/ besides the room list: accounts, progress, fish, notifications,
+// push tokens and room creation, answered from the database.
+class HttpApi : public QObject {
+    Q_OBJECT
+public:
+    // Gives the server a database-backed account directory and adds the routes. The database
+    // must outlive the server; answers nothing and sets error when a setting cannot be used.
+    static std::unique_ptr<HttpApi> install(GameServer& server, Database& database, QString* error,
+                                            const Clock& clock = Clock::system());
+
+    AccountStore& accounts() { return _accounts; }
+    NotificationStore& notification_store() { return _notices; }
+    bool google_enabled() const { return _google != nullptr; }
+
+    // The sign-in reply fields of an account.
+    static QJsonObject account_json(const AccountRecord& account);
+
+private:
+    HttpApi(GameServer& server, AccountStore& accounts, Database& database, const Clock& clock);
+
+    void _register_account_routes(QHttpServer& http);
+    void _register_fish_routes(QHttpServer& http);
+    void _register_notification_routes(QHttpServer& http, const QString& admin_key);
+    void _register_room_routes(QHttpServer& http);
+
+    QHttpServerResponse _guest_login(const QHttpServerRequest& request);
+    QHttpServerResponse _firebase_login(const QHttpServerRequest& request);
+    QHttpServerResponse _set_nickname(const QHttpServerRequest& request);
+    QHttpServerResponse _profile(const QHttpServerRequest& request);
+    QHttpServerResponse _progress(const QHttpServerRequest& request);
+    QHttpServerResponse _fish_list(const QHttpServerRequest& request);
+    QHttpServerResponse _watch_ad(const QHttpServerRequest& request);
+    QHttpServerResponse _select_fish(const QHttpServerRequest& request);
+    QHttpServerResponse _notifications(const QHttpServerRequest& request);
+    QHttpServerResponse _register_token(const QHttpServerRequest& request);
+    QHttpServerResponse _admin_notification(const QHttpServerRequest& request,
+                                            const QByteArray& key_hash);
+    QHttpServerResponse _create_room(const QHttpServerRequest& request);
+
+    AccountStore& _accounts;
+    NotificationStore _notices;
+    RoomRegistry& _rooms;
+    NotificationHub& _hub;
+    const Clock& _clock;
+    std::unique_ptr<GoogleTokenVerifier> _google;
+    std::unique_ptr<GoogleKeySource> _google_keys;
+};
+
+} // namespace gw
