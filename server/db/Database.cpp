@@ -100,7 +100,9 @@ std::unique_ptr<Database> Database::open(const QString& url, const QString& sqli
         db.setUserName(parsed.userName(QUrl::FullyDecoded));
         db.setPassword(parsed.password(QUrl::FullyDecoded));
         db.setDatabaseName(parsed.path(QUrl::FullyDecoded).mid(1));
-        db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+        // Notices about tables that exist already are noise on every start.
+        db.setConnectOptions(
+            QStringLiteral("connect_timeout=5;options=-cclient_min_messages=warning"));
         database.reset(new Database(db, connection, true, parsed.toString(QUrl::RemovePassword)));
     }
     if (!database->_db.isValid()) {
