@@ -1,0 +1,509 @@
+#include "server/GameServer.h"
+#include "server/db/AccountStore.h"
+#include "server/db/Database.h"
+#include "server/http/HttpApi.h"
+
+#include "TestJwt.h"
+#include "core/Clock.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebSocket>
+
+using namespace gw;
+
+namespace {
+
+const QString AUDIENCE = QStringLiteral("gillwick-test-client");
+const QString ADMIN_KEY = QStringLiteral("operator-key-for-tests");
+
+struct Reply {
+    int status = 0;
+    QJsonDocument json;
+    QJsonObject object() const { return json.object(); }
+    QJsonArray array() const { return json.array(); }
+    QString message() const { return object().value(QLatin1StringView("message")).toString(); }
+};
+
+// One server with its database, on an ephemeral port.
+struct Fixture {
+    QTemporaryDir dir;
+    FakeClock clock;
+    std::unique_ptr<Database> db;
+    std::unique_ptr<GameServer> server;
+    std::unique_ptr<HttpApi> api;
+    QNetworkAccessManager network;
+
+    bool start(const QString& jwks_document, const QString& admin_key) {
+        QString error;
+        db = Database::open({}, dir.filePath(QStringLiteral("db.sqlite")), &error);
+        if (!db) {
+            qWarning("%s", qPrintable(error));
+            return false;
+        }
+        ServerConfig config;
+        config.port = 0;
+        config.seed = 7;
+        config.admin_key = admin_key;
+        if (!jwks_document.isEmpty()) {
+            QFile file(dir.filePath(QStringLiteral("jwks.json")));
+            if (!file.open(QIODevice::WriteOnly)) {
+                return false;
+            }
+            file.write(jwks_document.toUtf8());
+            config.google_jwks = file.fileName();
+            config.google_audience = AUDIENCE;
+        }
+        server = std::make_unique<GameServer>(config);
+        api = HttpApi::install(*server, *db, &error, clock);
+        if (!api) {
+            qWarning("%s", qPrintable(error));
+            return false;
+        }
+        return server->listen() != 0;
+    }
+
+    ~Fixture() {
+        api.reset();
+        server.reset();
+    }
+
+    QUrl url(const QString& path) const {
+        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server->port()).arg(path));
+    }
+
+    Reply call(const QByteArray& method, const QString& path, const QByteArray& body = {},
+               const QString& token = {},
+               const QList<QPair<QByteArray, QByteArray>>& headers = {}) {
+        QNetworkRequest request(url(path));
+        request.setTransferTimeout(5000);
+        request.setRawHeader("Accept", "application/json");
+        if (!body.isEmpty()) {
+            request.setRawHeader("Content-Type", "application/json");
+        }
+        if (!token.isEmpty()) {
+            request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+        }
+        for (const auto& [k, v] : headers) {
+            request.setRawHeader(k, v);
+        }
+        QNetworkReply* reply = network.sendCustomRequest(request, method, body);
+        (void)QTest::qWaitFor([reply] { return reply->isFinished(); }, 8000);
+        Reply out;
+        out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        out.json = QJsonDocument::fromJson(reply->readAll());
+        reply->deleteLater();
+        return out;
+    }
+    Reply post(const QString& path, const QJsonObject& body, const QString& token = {}) {
+        return call("POST", path, QJsonDocument(body).toJson(QJsonDocument::Compact), token);
+    }
+    Reply get(const QString& path, const QString& token = {}) {
+        return call("GET", path, {}, token);
+    }
+
+    struct Guest {
+        QString user_id;
+        QString token;
+    };
+    Guest guest(const QString& nickname = QStringLiteral("Dory")) {
+        const QJsonObject o =
+            post(QStringLiteral("/api/auth/guest-login"), {{QStringLiteral("nickname"), nickname}})
+                .object();
+        return {o.value(QLatin1StringView("userId")).toString(),
+                o.value(QLatin1StringView("token")).toString()};
+    }
+};
+
+QJsonObject fish_in(const QJsonArray& list, const QString& id) {
+    for (const QJsonValue& v : list) {
+        if (v.toObject().value(QLatin1StringView("fishId")).toString() == id) {
+            return v.toObject();
+        }
+    }
+    return {};
+}
+
+QString uid(const QString& path, const QString& user) {
+    return path + QStringLiteral("?userId=") + user;
+}
+
+} // namespace
+
+class TestServerHttp : public QObject {
+    Q_OBJECT
+
+    test::TestSigner _signer;
+    std::unique_ptr<Fixture> _f;
+
+    QString google_token(const QString& subject, const QString& audience = AUDIENCE) const {
+        const qint64 now = _f->clock.unix_seconds();
+        return _signer.token({{"alg", "RS256"}, {"kid", "test-key"}},
+                             {{"iss", "https://accounts.google.com"},
+                              {"aud", audience},
+                              {"sub", subject},
+                              {"email", "kid@example.org"},
+                              {"email_verified", true},
+                              {"exp", now + 3600}});
+    }
+
+private Q_SLOTS:
+    void init() {
+        _f = std::make_unique<Fixture>();
+        QVERIFY(
+            _f->start(QString::fromLatin1(_signer.jwks(QStringLiteral("test-key"))), ADMIN_KEY));
+    }
+    void cleanup() { _f.reset(); }
+
+    void guest_login_makes_an_account() {
+        const Reply r = _f->post(QStringLiteral("/api/auth/guest-login"),
+                                 {{QStringLiteral("nickname"), QStringLiteral("  Nemo  ")}});
+        QCOMPARE(r.status, 200);
+        const QJsonObject o = r.object();
+        QCOMPARE(o["success"].toBool(), true);
+        QCOMPARE(o["nickname"].toString(), QStringLiteral("Nemo"));
+        const QString user = o["userId"].toString();
+        QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}$"))
+                     .match(user)
+                     .hasMatch(),
+                 qPrintable(user));
+        QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{64}$"))
+                    .match(o["token"].toString())
+                    .hasMatch());
+        QCOMPARE(o["playerId"].toString(), AccountDirectory::player_id_for_user(user));
+        QVERIFY(o["email"].isNull());
+        QCOMPARE(o["level"].toInt(), 1);
+        QCOMPARE(o["experience"].toInt(), 0);
+        QCOMPARE(o["activeFishId"].toString(), QStringLiteral("clownfish"));
+        // Every guest login is a new account.
+        QVERIFY(_f->guest().user_id != user);
+        // A body that is not an object still signs in, with a made-up name.
+        const Reply plain = _f->call("POST", QStringLiteral("/api/auth/guest-login"), "[1]");
+        QCOMPARE(plain.status, 200);
+        QVERIFY(plain.object()["nickname"].toString().startsWith(QStringLiteral("Balik_")));
+    }
+
+    // Every call that names an account needs that account's token.
+    void account_calls_check_the_token_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("profile") << QByteArray("GET") << "/api/auth/profile" << QByteArray();
+        QTest::newRow("set-nickname") << QByteArray("POST") << "/api/auth/set-nickname"
+                                      << QByteArray(R"({"nickname":"Finn"})");
+        QTest::newRow("progress") << QByteArray("POST") << "/api/auth/progress"
+                                  << QByteArray(R"({"scoreGained":10})");
+        QTest::newRow("fish") << QByteArray("GET") << "/api/fish" << QByteArray();
+        QTest::newRow("watch-ad") << QByteArray("POST") << "/api/fish/watch-ad"
+                                  << QByteArray(R"({"fishId":"blue_tang"})");
+        QTest::newRow("select") << QByteArray("POST") << "/api/fish/select"
+                                << QByteArray(R"({"fishId":"clownfish"})");
+    }
+    void account_calls_check_the_token() {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        const auto me = _f->guest();
+        const auto other = _f->guest();
+
+        const Reply none = _f->call(method, uid(path, me.user_id), body);
+        QCOMPARE(none.status, 401);
+        QVERIFY(!none.message().isEmpty());
+        QCOMPARE(_f->call(method, uid(path, me.user_id), body, other.token).status, 401);
+        QCOMPARE(_f->call(method, uid(path, me.user_id), body, QStringLiteral("junk")).status, 401);
+        QCOMPARE(_f->call(method, uid(path, QStringLiteral("no-such-user")), body, me.token).status,
+                 404);
+        QCOMPARE(_f->call(method, uid(path, me.user_id), body, me.token).status, 200);
+        // A lower-case scheme is the same header.
+        QCOMPARE(_f->call(method, uid(path, me.user_id), body, {},
+                          {{"authorization", "bearer " + me.token.toLatin1()}})
+                     .status,
+                 200);
+    }
+
+    void profile_progress_and_nickname() {
+        const auto me = _f->guest();
+        Reply r = _f->post(uid(QStringLiteral("/api/auth/progress"), me.user_id),
+                           {{"scoreGained", 130},
+                            {"killsGained", 3},
+                            {"bestMatchScore", 420},
+                            {"matchCompleted", true}},
+                           me.token);
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.object()["experience"].toInt(), 41);
+        QCOMPARE(r.object()["totalFishEaten"].toInt(), 3);
+        QCOMPARE(r.object()["highestScore"].toInt(), 420);
+        QCOMPARE(r.object()["matchesPlayed"].toInt(), 1);
+        // 900 kills count as 500: 6000 experience, level 7.
+        r = _f->post(uid(QStringLiteral("/api/auth/progress"), me.user_id),
+                     {{"killsGained", 900}, {"bestMatchScore", 10}}, me.token);
+        QCOMPARE(r.object()["experience"].toInt(), 6041);
+        QCOMPARE(r.object()["level"].toInt(), 7);
+        QCOMPARE(r.object()["highestScore"].toInt(), 420);
+        QCOMPARE(_f->call("POST", uid(QStringLiteral("/api/auth/progress"), me.user_id), "nope",
+                          me.token)
+                     .status,
+                 400);
+
+        r = _f->post(uid(QStringLiteral("/api/auth/set-nickname"), me.user_id),
+                     {{"nickname", QStringLiteral("   A\u0007bcdefghijklmnopqrstuvwxyz0123  ")}},
+                     me.token);
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.object()["nickname"].toString(), QStringLiteral("Abcdefghijklmnopqrstuvwx"));
+        QCOMPARE(_f->post(uid(QStringLiteral("/api/auth/set-nickname"), me.user_id),
+                          {{"nickname", QStringLiteral(" \t ")}}, me.token)
+                     .status,
+                 400);
+
+        const QJsonObject p =
+            _f->get(uid(QStringLiteral("/api/auth/profile"), me.user_id), me.token).object();
+        QCOMPARE(p["nickname"].toString(), QStringLiteral("Abcdefghijklmnopqrstuvwx"));
+        QCOMPARE(p["authProvider"].toString(), QStringLiteral("guest"));
+        QCOMPARE(p["experience"].toInt(), 6041);
+        QCOMPARE(p["level"].toInt(), 7);
+        QCOMPARE(p["matchesPlayed"].toInt(), 1);
+        QCOMPARE(_f->get(QStringLiteral("/api/auth/profile")).status, 400);
+    }
+
+    void fish_list_follows_level_ads_and_expiry() {
+        // Without an account: the starting catalogue, in its order.
+        const QJsonArray start = _f->get(QStringLiteral("/api/fish")).array();
+        QStringList ids;
+        for (const QJsonValue& v : start) {
+            ids << v.toObject()["fishId"].toString();
+        }
+        QCOMPARE(ids, (QStringList{"clownfish", "blue_tang", "goldfish", "tiger_shark",
+                                   "great_white", "anglerfish", "megalodon"}));
+        QCOMPARE(fish_in(start, "clownfish")["isActiveSelection"].toBool(), true);
+        QCOMPARE(fish_in(start, "blue_tang")["isUnlocked"].toBool(), false);
+        QCOMPARE(fish_in(start, "goldfish")["name"].toString(), QStringLiteral("Altın Neon"));
+        QCOMPARE(fish_in(start, "megalodon")["spriteColor"].toString(), QStringLiteral("#B71C1C"));
+
+        const auto me = _f->guest();
+        const QString watch = uid(QStringLiteral("/api/fish/watch-ad"), me.user_id);
+        const QString select = uid(QStringLiteral("/api/fish/select"), me.user_id);
+        Reply r;
+        for (int i = 1; i <= 6; ++i) {
+            r = _f->post(watch, {{"fishId", "blue_tang"}}, me.token);
+        }
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.object()["fish"].toObject()["adsWatched"].toInt(), 6);
+        QCOMPARE(r.object()["fish"].toObject()["isUnlocked"].toBool(), false);
+        QCOMPARE(_f->post(select, {{"fishId", "blue_tang"}}, me.token).status, 403);
+
+        r = _f->post(watch, {{"fishId", "blue_tang"}}, me.token);
+        QJsonObject tang = r.object()["fish"].toObject();
+        QCOMPARE(tang["isUnlocked"].toBool(), true);
+        QCOMPARE(tang["isTempUnlocked"].toBool(), true);
+        QCOMPARE(tang["isLevelUnlocked"].toBool(), false);
+        QCOMPARE(tang["adsWatched"].toInt(), 0);
+        QCOMPARE(tang["daysRemaining"].toInt(), 7);
+        QCOMPARE(tang["isActiveSelection"].toBool(), true);
+        QCOMPARE(
+            fish_in(r.object()["allFish"].toArray(), "clownfish")["isActiveSelection"].toBool(),
+            false);
+
+        // 30 hours left: 1 day and 6 hours.
+        _f->clock.set_unix_seconds(_f->clock.unix_seconds() + 604800 - 30 * 3600);
+        tang = fish_in(_f->get(uid(QStringLiteral("/api/fish"), me.user_id), me.token).array(),
+                       "blue_tang");
+        QCOMPARE(tang["daysRemaining"].toInt(), 1);
+        QCOMPARE(tang["hoursRemaining"].toInt(), 6);
+
+        // After the week the fish is locked again, its count starts over and the active fish
+        // falls back to the clownfish.
+        _f->clock.set_unix_seconds(_f->clock.unix_seconds() + 30 * 3600);
+        QJsonArray list = _f->get(uid(QStringLiteral("/api/fish"), me.user_id), me.token).array();
+        QCOMPARE(fish_in(list, "blue_tang")["isUnlocked"].toBool(), false);
+        QCOMPARE(fish_in(list, "blue_tang")["adsWatched"].toInt(), 0);
+        QCOMPARE(fish_in(list, "clownfish")["isActiveSelection"].toBool(), true);
+        r = _f->post(watch, {{"fishId", "blue_tang"}}, me.token);
+        QCOMPARE(r.object()["fish"].toObject()["adsWatched"].toInt(), 1);
+
+        // Level 10 unlocks the goldfish for good; ads no longer count toward it.
+        _f->post(uid(QStringLiteral("/api/auth/progress"), me.user_id),
+                 {{"scoreGained", 100000}, {"killsGained", 500}}, me.token);
+        _f->post(uid(QStringLiteral("/api/auth/progress"), me.user_id),
+                 {{"scoreGained", 100000}, {"killsGained", 500}}, me.token);
+        r = _f->post(watch, {{"fishId", "goldfish"}}, me.token);
+        QCOMPARE(r.object()["fish"].toObject()["isLevelUnlocked"].toBool(), true);
+        QCOMPARE(r.object()["fish"].toObject()["adsWatched"].toInt(), 0);
+        QCOMPARE(fish_in(r.object()["allFish"].toArray(), "tiger_shark")["isUnlocked"].toBool(),
+                 false);
+        QCOMPARE(_f->post(select, {{"fishId", "goldfish"}}, me.token).status, 200);
+        QCOMPARE(_f->get(uid(QStringLiteral("/api/auth/profile"), me.user_id), me.token)
+                     .object()["activeFishId"]
+                     .toString(),
+                 QStringLiteral("goldfish"));
+        QCOMPARE(_f->post(select, {{"fishId", "tiger_shark"}}, me.token).status, 403);
+        QCOMPARE(_f->post(select, {{"fishId", "kraken"}}, me.token).status, 404);
+        QCOMPARE(_f->post(watch, {{"fishId", "kraken"}}, me.token).status, 404);
+        // Without an account, an ad is not counted here (the client counts it itself).
+        QCOMPARE(
+            _f->post(QStringLiteral("/api/fish/watch-ad?userId="), {{"fishId", "goldfish"}}).status,
+            400);
+    }
+
+    void rooms_create_through_the_registry() {
+        Reply r = _f->post(QStringLiteral("/api/rooms/create"), {{"roomName", "Coral Club"},
+                                                                 {"maxPlayers", 6},
+                                                                 {"botCount", 3},
+                                                                 {"requireInviteCode", true},
+                                                                 {"inviteCode", "SHELL"}});
+        QCOMPARE(r.status, 200);
+        const QString id = r.object()["roomId"].toString();
+        QVERIFY(!id.isEmpty());
+        const Room* room = _f->server->rooms().find(id);
+        QVERIFY(room);
+        QCOMPARE(room->max_players(), 6);
+        QCOMPARE(room->bot_count(), 3);
+        QVERIFY(room->invite_code_matches(QStringLiteral("shell")));
+        bool listed = false;
+        for (const QJsonValue& v : _f->get(QStringLiteral("/api/rooms")).array()) {
+            listed |= v.toObject()["roomId"].toString() == id;
+        }
+        QVERIFY(listed);
+
+        QCOMPARE(_f->post(QStringLiteral("/api/rooms/create"),
+                          {{"roomName", "x"}, {"requireInviteCode", true}, {"inviteCode", " "}})
+                     .status,
+                 400);
+        QCOMPARE(_f->call("POST", QStringLiteral("/api/rooms/create"), "[]").status, 400);
+        // Past the registry's cap, a clear refusal.
+        for (int i = 0; i < RoomRegistry::MAX_CREATED_ROOMS; ++i) {
+            _f->server->rooms().create_room({});
+        }
+        r = _f->post(QStringLiteral("/api/rooms/create"), {{"roomName", "one more"}});
+        QCOMPARE(r.status, 503);
+        QVERIFY(!r.message().isEmpty());
+        QCOMPARE(
+            _f->get(QStringLiteral("/api/rooms/online-count")).object()["onlinePlayers"].toInt(),
+            0);
+    }
+
+    void notifications_and_the_operator_endpoint() {
+        QWebSocket ws;
+        ws.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(_f->server->port())));
+        QList<QJsonObject> frames;
+        connect(&ws, &QWebSocket::textMessageReceived, this, [&frames](const QString& text) {
+            frames.append(QJsonDocument::fromJson(text.toUtf8()).object());
+        });
+        QTRY_VERIFY(ws.state() == QAbstractSocket::ConnectedState);
+        ws.sendTextMessage(
+            QStringLiteral(R"({"action":"auth","playerId":"p_watcher","nickname":"W"})"));
+        QTRY_VERIFY(!frames.isEmpty());
+
+        QJsonArray list = _f->get(QStringLiteral("/api/notifications")).array();
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list[0].toObject()["id"].toString(), QStringLiteral("welcome"));
+
+        const QString path = QStringLiteral("/api/admin/notifications");
+        const QByteArray body = R"({"titleEn":"Party","titleTr":"Parti","roomId":"reef_1"})";
+        QCOMPARE(_f->call("POST", path, body).status, 401);
+        QCOMPARE(_f->call("POST", path, body, {}, {{"X-Admin-Key", "wrong"}}).status, 401);
+        const Reply ok = _f->call("POST", path, body, {}, {{"X-Admin-Key", ADMIN_KEY.toLatin1()}});
+        QCOMPARE(ok.status, 200);
+        QCOMPARE(_f->call("POST", path, "{}", ADMIN_KEY).status, 400);
+
+        list = _f->get(QStringLiteral("/api/notifications?limit=1")).array();
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list[0].toObject()["titleEn"].toString(), QStringLiteral("Party"));
+        QCOMPARE(_f->get(QStringLiteral("/api/notifications?limit=x")).array().size(), 2);
+
+        // The new item reaches connected clients at once.
+        QTRY_VERIFY(std::any_of(frames.begin(), frames.end(), [](const QJsonObject& o) {
+            return o["action"].toString() == QLatin1StringView("notification") &&
+                   o["titleTr"].toString() == QLatin1StringView("Parti") &&
+                   o["roomId"].toString() == QLatin1StringView("reef_1") &&
+                   !o["id"].toString().isEmpty();
+        }));
+    }
+
+    void operator_endpoint_is_off_without_a_key() {
+        Fixture bare;
+        QVERIFY(bare.start({}, {}));
+        QCOMPARE(bare.call("POST", QStringLiteral("/api/admin/notifications"), R"({"titleEn":"x"})",
+                           ADMIN_KEY)
+                     .status,
+                 404);
+        // Google sign-in without keys and audience says so.
+        const Reply r = bare.post(QStringLiteral("/api/auth/firebase-login"),
+                                  {{"idToken", google_token("sub-1")}});
+        QCOMPARE(r.object()["success"].toBool(), false);
+        QVERIFY(r.message().contains(QStringLiteral("not set up")));
+    }
+
+    void register_token_checks_the_owner() {
+        const QString path = QStringLiteral("/api/notifications/register-token");
+        const auto me = _f->guest();
+        const QString my_player = AccountDirectory::player_id_for_user(me.user_id);
+        QCOMPARE(_f->post(path, {{"userId", "p_localguest"}, {"token", "fcm-1"}}).status, 200);
+        QCOMPARE(_f->post(path, {{"userId", me.user_id}, {"token", "fcm-2"}}).status, 401);
+        QCOMPARE(_f->post(path, {{"userId", me.user_id}, {"token", "fcm-2"}}, me.token).status,
+                 200);
+        QCOMPARE(_f->post(path, {{"userId", my_player}, {"token", "fcm-3"}}).status, 401);
+        QCOMPARE(_f->post(path, {{"userId", my_player}, {"token", "fcm-3"}}, me.token).status, 200);
+        QCOMPARE(_f->post(path, {{"userId", "p_localguest"}, {"token", ""}}).status, 400);
+    }
+
+    void firebase_login_verifies_the_token() {
+        const QString path = QStringLiteral("/api/auth/firebase-login");
+        Reply r =
+            _f->post(path, {{"idToken", google_token("g-42")}, {"preferredNickname", "Marlin"}});
+        QCOMPARE(r.status, 200);
+        QCOMPARE(r.object()["success"].toBool(), true);
+        QCOMPARE(r.object()["nickname"].toString(), QStringLiteral("Marlin"));
+        QCOMPARE(r.object()["email"].toString(), QStringLiteral("kid@example.org"));
+        QCOMPARE(r.object()["authProvider"].toString(), QStringLiteral("google"));
+        const QString user = r.object()["userId"].toString();
+        const QString token = r.object()["token"].toString();
+        QCOMPARE(_f->get(uid(QStringLiteral("/api/auth/profile"), user), token).status, 200);
+
+        r = _f->post(path, {{"idToken", google_token("g-42")}});
+        QCOMPARE(r.object()["userId"].toString(), user);
+
+        r = _f->post(path, {{"idToken", google_token("g-42", "someone-else")}});
+        QCOMPARE(r.status, 401);
+        QCOMPARE(r.object()["success"].toBool(), false);
+        QVERIFY(!r.message().isEmpty());
+        QCOMPARE(_f->post(path, {{"idToken", "a.b.c"}}).status, 401);
+        QCOMPARE(_f->call("POST", path, "not json").status, 400);
+    }
+
+    void realtime_auth_binds_the_account() {
+        const auto me = _f->guest(QStringLiteral("Bubbles"));
+        const QString mine = AccountDirectory::player_id_for_user(me.user_id);
+        const auto auth_reply = [this](const QJsonObject& msg) {
+            QWebSocket ws;
+            QString player;
+            connect(&ws, &QWebSocket::textMessageReceived, this, [&player](const QString& t) {
+                const QJsonObject o = QJsonDocument::fromJson(t.toUtf8()).object();
+                if (o["action"].toString() == QLatin1StringView("auth_ok")) {
+                    player = o["playerId"].toString();
+                }
+            });
+            ws.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(_f->server->port())));
+            if (!QTest::qWaitFor([&] { return ws.state() == QAbstractSocket::ConnectedState; })) {
+                return QString();
+            }
+            ws.sendTextMessage(
+                QString::fromUtf8(QJsonDocument(msg).toJson(QJsonDocument::Compact)));
+            (void)QTest::qWaitFor([&] { return !player.isEmpty(); });
+            return player;
+        };
+        QCOMPARE(auth_reply({{"action", "auth"}, {"playerId", "p_whatever"}, {"token", me.token}}),
+                 mine);
+        // The account's player id is not taken without its token.
+        const QString claimed = auth_reply({{"action", "auth"}, {"playerId", mine}});
+        QVERIFY(!claimed.isEmpty());
+        QVERIFY(claimed != mine);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServerHttp)
+#include "test_server_http.moc"
