@@ -70,9 +70,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "[Server] %s\n", qPrintable(error));
         return 1;
     }
-    std::printf("[Server] Database %s; Google sign-in %s; operator endpoint %s\n",
-                qPrintable(database->description()), api->google_enabled() ? "on" : "off",
-                config->admin_key.isEmpty() ? "off" : "on");
     const quint16 port = server.listen();
     if (port == 0) {
         std::fprintf(stderr, "[Server] Cannot listen on %s:%u\n", qPrintable(config->host),
@@ -80,6 +77,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("[Server] Listening on http://%s:%u\n", qPrintable(config->host), unsigned(port));
+    std::printf("[Server] Database %s; Google sign-in %s; operator endpoint %s\n",
+                qPrintable(database->description()), api->google_enabled() ? "on" : "off",
+                config->admin_key.isEmpty() ? "off" : "on");
     std::fflush(stdout);
     const int rc = QCoreApplication::exec();
     std::printf("[Server] Stopped\n");
