@@ -77,9 +77,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("[Server] Listening on http://%s:%u\n", qPrintable(config->host), unsigned(port));
-    std::printf("[Server] Database %s; Google sign-in %s; operator endpoint %s\n",
-                qPrintable(database->description()), api->google_enabled() ? "on" : "off",
-                config->admin_key.isEmpty() ? "off" : "on");
+    // On stderr, so that the listening line stays the only one tools read from stdout.
+    std::fprintf(stderr, "[Server] Database %s; Google sign-in %s; operator endpoint %s\n",
+                 qPrintable(database->description()), api->google_enabled() ? "on" : "off",
+                 config->admin_key.isEmpty() ? "off" : "on");
     std::fflush(stdout);
     const int rc = QCoreApplication::exec();
     std::printf("[Server] Stopped\n");
