@@ -15,6 +15,7 @@ SceneEnvironment {
 
     effects: [
         Effect {
+            objectName: "OceanPost"
             property vector3d fog_color: Qt.vector3d(0.038, 0.24, 0.44)
             property real fog_begin: 32
             property real fog_end: 165

@@ -89,6 +89,13 @@ bool make_stage(Stage& stage, QSize size, bool mobile) {
     while (!view.isExposed() && wait.elapsed() < 5000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
+    // Say what the look was rendered with, so checks can tell desktop from phone.
+    QObject* sun = root->findChild<QObject*>(QStringLiteral("Sun"));
+    QObject* post = root->findChild<QObject*>(QStringLiteral("OceanPost"));
+    const bool shadows = sun && sun->property("castsShadow").toBool();
+    const bool glow = post && post->property("glow_enabled").toDouble() > 0.5;
+    std::printf("[OceanWorld3D] sun shadows %s, glow %s\n", shadows ? "on" : "off",
+                glow ? "on" : "off");
     const auto api = view.rendererInterface()->graphicsApi();
     if (api == QSGRendererInterface::Software) {
         std::fprintf(stderr, "[OceanWorld3D] software renderer: 3D is not drawn\n");

@@ -35,6 +35,10 @@ void TestOceanRender::tour_renders_every_pose() {
     QVERIFY(p.waitForFinished(120000));
     const QString log = QString::fromLocal8Bit(p.readAll());
     QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, qPrintable(log));
+    // Phones keep glow and sun shadows off; desktops have both.
+    QVERIFY2(log.contains(mobile ? QLatin1String("sun shadows off, glow off")
+                                 : QLatin1String("sun shadows on, glow on")),
+             qPrintable(log));
     for (const char* bad : {"Failed to compile", "Failed to build graphics pipeline", "software",
                             "Software", "QML", "TypeError", "ReferenceError"}) {
         QVERIFY2(!log.contains(QLatin1String(bad)), qPrintable(log));

@@ -31,6 +31,8 @@ private Q_SLOTS:
     void fov_kicks_data();
     void fov_kicks();
     void boost_widening_settles_and_kick_decays();
+    void follow_anchor_height_is_limited_data();
+    void follow_anchor_height_is_limited();
 };
 
 void TestOceanCamera::first_call_snaps_to_rig_pose_data() {
@@ -198,6 +200,23 @@ void TestOceanCamera::boost_widening_settles_and_kick_decays() {
         world.process(0.016);
     }
     QCOMPARE(world.camera().eat_kick(), 0.0);
+}
+
+void TestOceanCamera::follow_anchor_height_is_limited_data() {
+    QTest::addColumn<float>("y");
+    QTest::addColumn<float>("anchor_y");
+    QTest::newRow("mid-water") << 7.5f << 7.5f;
+    QTest::newRow("near the surface") << 27.0f << 20.0f;
+    QTest::newRow("near the floor") << -9.0f << -5.0f;
+}
+
+void TestOceanCamera::follow_anchor_height_is_limited() {
+    QFETCH(float, y);
+    QFETCH(float, anchor_y);
+    FollowCamera cam = flat_camera();
+    const QVector3D target(31, y, -12);
+    cam.update_tps_camera(target, 30.0, 8.0);
+    QCOMPARE(cam.pose().follow_position, QVector3D(31, anchor_y, -12));
 }
 
 QTEST_GUILESS_MAIN(TestOceanCamera)

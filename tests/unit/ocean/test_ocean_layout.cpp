@@ -1,4 +1,5 @@
 #include "ocean/GradientNoise.h"
+#include "ocean/OceanMeshes.h"
 #include "ocean/OceanWorld3D.h"
 
 #include <QTest>
@@ -27,6 +28,7 @@ private Q_SLOTS:
     void scenery_stands_on_the_seabed();
     void terrain_mesh_covers_the_walls_and_paints_them();
     void starfish_stay_inside_the_arena();
+    void minnow_and_star_meshes();
 };
 
 void TestOceanLayout::noise_is_smooth_bounded_and_seeded() {
@@ -179,6 +181,46 @@ void TestOceanLayout::starfish_stay_inside_the_arena() {
         QVERIFY(std::abs(o.x()) <= 145.0f && std::abs(o.z()) <= 82.0f);
         QVERIFY(near(o.y(), w.terrain_h(o.x(), o.z()) + 0.18));
     }
+}
+
+void TestOceanLayout::minnow_and_star_meshes() {
+    const Mesh minnow = ocean_meshes::build_minnow_mesh();
+    // Ten parts of one 10 x 6 sphere each; tags 0 body and fins, 1 eye white, 2 pupil.
+    QCOMPARE(minnow.vertex_count() % 10, 0);
+    const int per_part = minnow.vertex_count() / 10;
+    int tags[3] = {0, 0, 0};
+    for (int i = 0; i < minnow.vertex_count(); ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        const int tag = static_cast<int>(minnow.uv0[k].x());
+        QVERIFY(tag >= 0 && tag <= 2);
+        ++tags[tag];
+        if (tag > 0) {
+            // Eyes and pupils sit forward (+x) on both sides, pupils outside the eye whites.
+            QVERIFY(minnow.positions[k].x() > 0.25f);
+        }
+    }
+    QCOMPARE(tags[0], 6 * per_part);
+    QCOMPARE(tags[1], 2 * per_part);
+    QCOMPARE(tags[2], 2 * per_part);
+    // The tail lobes are the part's 0.92 shade, behind the body.
+    float min_x = 0;
+    for (const auto& p : minnow.positions) {
+        min_x = std::min(min_x, p.x());
+    }
+    QVERIFY(min_x < -0.9f && min_x > -1.0f);
+
+    const Mesh star = ocean_meshes::build_star_mesh();
+    float reach = 0, low = 1e9f, high = -1e9f;
+    for (const auto& p : star.positions) {
+        reach = std::max(reach, std::hypot(p.x(), p.z()));
+        low = std::min(low, p.y());
+        high = std::max(high, p.y());
+    }
+    // Five arms reaching about 1.05 out, lying flat at 45 % of the capsule's thickness.
+    QVERIFY2(reach > 1.0f && reach < 1.1f, qPrintable(QString::number(reach)));
+    // (A six-sided capsule is 0.28 x sin 60 deep across its faces.)
+    QVERIFY(high > 0.1f && high <= 0.126f + 1e-4f);
+    QVERIFY(qAbs(high + low) < 1e-4f);
 }
 
 QTEST_GUILESS_MAIN(TestOceanLayout)
