@@ -130,7 +130,7 @@ int run_tour(const QStringList& args) {
     OceanWorld3D& world = *stage.world;
     const TourPose poses[] = {
         {"01_start", QVector3D(0, 0, 0), 0.0, 8.0},
-        {"02_shipwreck", QVector3D(-74, -5, -44), -35.0, 14.0},
+        {"02_shipwreck", QVector3D(-90, 0, -38), 28.0, 30.0},
         {"03_reef", QVector3D(4, -6, -32), 10.0, 16.0},
         {"04_hoop", QVector3D(0, 2.5f, 29), 180.0, 4.0},
         {"05_wall", QVector3D(128, 0, 0), 90.0, 4.0},
