@@ -12,7 +12,7 @@ Item {
     // Set by the gallery mode.
     property var species: []
     property var arenaFish: []
-    property vector3d arenaCamera: Qt.vector3d(0, 2.2, 24)
+    property vector3d arenaCamera: Qt.vector3d(0, 2.0, 13.5)
     property url foodRowUrl: ""
 
     readonly property int columns: 6
@@ -144,13 +144,38 @@ Item {
         }
     }
 
-    Loader {
-        id: foodRow
+    View3D {
+        id: foodView
+        objectName: "FoodRow"
         x: 0
         y: arenaView.y + arenaView.height
         width: root.width
         height: root.height - y
-        active: root.foodRowUrl.toString() !== ""
-        source: root.foodRowUrl
+        visible: root.foodRowUrl.toString() !== ""
+        camera: foodCam
+
+        environment: SceneEnvironment {
+            backgroundMode: SceneEnvironment.Color
+            clearColor: "#2a86bf"
+            antialiasingMode: SceneEnvironment.MSAA
+            antialiasingQuality: SceneEnvironment.Medium
+        }
+        PerspectiveCamera {
+            id: foodCam
+            position: Qt.vector3d(1.0, 1.1, 4.6)
+            eulerRotation: Qt.vector3d(-10, 0, 0)
+            fieldOfView: 40
+            clipNear: 0.05
+            clipFar: 100
+        }
+        DirectionalLight {
+            eulerRotation: Qt.vector3d(-45, 20, 0)
+            brightness: 1.1
+            ambientColor: Qt.rgba(0.35, 0.5, 0.6, 1)
+        }
+        Loader3D {
+            active: foodView.visible
+            source: root.foodRowUrl
+        }
     }
 }

@@ -20,10 +20,21 @@ Node {
         return parts.filter(p => p.handle === handle && p.role !== "body")
     }
 
-    Component.onCompleted: actor.enter_scene()
+    Component.onCompleted: {
+        actor.enter_scene()
+        adoptAttachedModel()
+    }
+
+    // A node handed to attach_3d_fish_model takes the built model's place under the pivot.
+    function adoptAttachedModel() {
+        if (actor.attached_model && actor.attached_model.parent !== pivot) {
+            actor.attached_model.parent = pivot
+        }
+    }
 
     Connections {
         target: root.actor
+        function onModel_changed() { root.adoptAttachedModel() }
         function onBite_burst(at) { biteBurst.burst(14, 36, at) }
         function onCelebration_burst(at) { celebrationBurst.burst(24, 68, at) }
     }

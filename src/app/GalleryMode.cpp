@@ -51,8 +51,8 @@ const ArenaFishSpec ARENA_ROW[] = {
     {"clownfish", "Mercan", -330, 30, 100, true, false, false, 0},
     {"blue_tang", "Dory", -165, 55, 46, false, false, false, 0},
     {"goldfish", "Pırıl", 0, 25, 100, false, true, false, 0},
-    {"anglerfish", "Fener", 150, 60, 22, false, false, true, 0},
-    {"great_white", "Dişli", 330, 30, 100, false, false, true, 0},
+    {"anglerfish", "Fener", 140, 60, 22, false, false, true, 0},
+    {"great_white", "Dişli", 390, 30, 100, false, false, true, 0},
 };
 
 int fail(const QString& message) {

@@ -49,6 +49,7 @@ class Fish3D : public QObject {
     Q_PROPERTY(QVector3D outline_color READ outline_color NOTIFY model_changed)
     Q_PROPERTY(double shield_scale READ shield_scale NOTIFY model_changed)
     Q_PROPERTY(bool model_hidden READ model_hidden NOTIFY model_changed)
+    Q_PROPERTY(QObject* attached_model READ attached_model NOTIFY model_changed)
 
     // Per-frame values.
     Q_PROPERTY(QVector3D world_position READ world_position NOTIFY frame_changed)

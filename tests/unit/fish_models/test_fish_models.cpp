@@ -244,6 +244,11 @@ private Q_SLOTS:
         f.enter_scene();
         QCOMPARE(f.model_builds(), 1);
         QCOMPARE(f.model().species_id, QStringLiteral("goldfish"));
+        // An attached node replaces the built model in the view.
+        QObject node;
+        f.attach_3d_fish_model(&node);
+        QVERIFY(f.model_hidden());
+        QCOMPARE(f.attached_model(), &node);
     }
 
     void first_snapshot_places_the_fish_data() {
