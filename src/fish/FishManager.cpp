@@ -135,10 +135,9 @@ void FishManager::fetch_fish_list() {
     _is_loading = true;
     Q_EMIT loading_changed();
 
-    HttpRequest request = HttpRequest::get(QStringLiteral("/api/fish"), REQUEST_TIME_LIMIT_MS);
-    if (!_network.user_id.isEmpty()) {
-        request.with_query(QStringLiteral("userId"), _network.user_id);
-    }
+    // The account's requests carry its token: the server answers an account only to its owner.
+    const HttpRequest request = _network.web_api().account_request(
+        "GET", QStringLiteral("/api/fish"), REQUEST_TIME_LIMIT_MS);
     _network.http().send(request, this, [this](const HttpReply& reply) {
         _is_loading = false;
         Q_EMIT loading_changed();
@@ -212,10 +211,9 @@ void FishManager::unlock_fish_with_ad(const QString& target_fish_id, QObject* co
 }
 
 void FishManager::_post_watch_ad(const QString& target, const Answer& answer) {
-    HttpRequest request =
-        HttpRequest::post(QStringLiteral("/api/fish/watch-ad"),
-                          QJsonObject{{QString(K_ID), target}}, REQUEST_TIME_LIMIT_MS);
-    request.with_query(QStringLiteral("userId"), _network.user_id);
+    HttpRequest request = _network.web_api().account_request(
+        "POST", QStringLiteral("/api/fish/watch-ad"), REQUEST_TIME_LIMIT_MS, true);
+    request.body = QJsonObject{{QString(K_ID), target}};
     _network.http().send(request, this, [this, target, answer](const HttpReply& reply) {
         if (const std::optional<QJsonObject> body = reply.object()) {
             _on_watch_ad_reply(target, *body, answer);
@@ -318,10 +316,9 @@ void FishManager::select_fish(const QString& target_fish_id, QObject* context,
     answer(true, _lang.t(QStringLiteral("msg_fish_selected")));
 
     if (!_network.user_id.isEmpty()) {
-        HttpRequest request =
-            HttpRequest::post(QStringLiteral("/api/fish/select"),
-                              QJsonObject{{QString(K_ID), target_fish_id}}, REQUEST_TIME_LIMIT_MS);
-        request.with_query(QStringLiteral("userId"), _network.user_id);
+        HttpRequest request = _network.web_api().account_request(
+            "POST", QStringLiteral("/api/fish/select"), REQUEST_TIME_LIMIT_MS);
+        request.body = QJsonObject{{QString(K_ID), target_fish_id}};
         _network.http().send(request, this, [](const HttpReply&) {});
     }
 }

@@ -275,6 +275,7 @@ private Q_SLOTS:
         QFETCH(bool, unlocked);
         QFETCH(QString, message);
         _nm->user_id = QStringLiteral("u&1");
+        _nm->jwt_token = QStringLiteral("tok-1");
         make_fish();
         QJsonObject fish{{"fishId", "blue_tang"},
                          {"adsWatched", 3},
@@ -294,6 +295,7 @@ private Q_SLOTS:
         const auto request = _server->last(QStringLiteral("/api/fish/watch-ad"));
         QVERIFY(request);
         QCOMPARE(request->query_values(QStringLiteral("userId")), QStringList{"u&1"});
+        QCOMPARE(request->headers.value("authorization"), QByteArray("Bearer tok-1"));
         QCOMPARE(QJsonDocument::fromJson(request->body).object(),
                  (QJsonObject{{"fishId", "blue_tang"}}));
         QCOMPARE(_fish->local_unlocks().ad_progress.value(QStringLiteral("blue_tang")),
@@ -361,6 +363,7 @@ private Q_SLOTS:
 
     void one_fetch_at_a_time() {
         _nm->user_id = QStringLiteral("user 1");
+        _nm->jwt_token = QStringLiteral("tok-2");
         make_fish();
         _server->route("GET /api/fish", {200, {}, true});
         _fish->fetch_fish_list();
@@ -369,6 +372,8 @@ private Q_SLOTS:
         QTRY_COMPARE(_server->count(QStringLiteral("/api/fish")), 1);
         QCOMPARE(_server->last(QStringLiteral("/api/fish"))->query_values(QStringLiteral("userId")),
                  QStringList{"user 1"});
+        QCOMPARE(_server->last(QStringLiteral("/api/fish"))->headers.value("authorization"),
+                 QByteArray("Bearer tok-2"));
         // The held request runs out of time; the failure still applies the rules and redraws.
         QSignalSpy updated(_fish.get(), &FishManager::fish_list_updated);
         QTRY_COMPARE(updated.count(), 1);
@@ -387,6 +392,7 @@ private Q_SLOTS:
         QFETCH(QString, target);
         QFETCH(bool, success);
         _nm->user_id = QStringLiteral("u1");
+        _nm->jwt_token = QStringLiteral("tok-3");
         _nm->player_level = 5;
         make_fish();
 
@@ -433,6 +439,8 @@ private Q_SLOTS:
         QCOMPARE(QJsonDocument::fromJson(_server->last(QStringLiteral("/api/fish/select"))->body)
                      .object(),
                  (QJsonObject{{"fishId", target}}));
+        QCOMPARE(_server->last(QStringLiteral("/api/fish/select"))->headers.value("authorization"),
+                 QByteArray("Bearer tok-3"));
     }
 
     void expired_local_unlock_locks_a_server_entry_again() {
