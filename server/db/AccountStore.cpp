@@ -78,7 +78,13 @@ QString AccountStore::clean_nickname(const QString& nickname) {
             out.append(c);
         }
     }
-    return out.trimmed().left(NICKNAME_LENGTH).trimmed();
+    out = out.trimmed();
+    qsizetype length = std::min<qsizetype>(out.size(), NICKNAME_LENGTH);
+    // Never cut between the two halves of a character outside the basic plane.
+    if (length < out.size() && length > 0 && out.at(length - 1).isHighSurrogate()) {
+        --length;
+    }
+    return out.left(length).trimmed();
 }
 
 std::optional<AccountRecord> AccountStore::_insert_account(const QString& nickname,

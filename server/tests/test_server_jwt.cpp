@@ -1,7 +1,10 @@
+#include "server/http/GoogleKeySource.h"
 #include "server/http/GoogleTokenVerifier.h"
 
 #include "TestJwt.h"
 
+#include <QHttpServer>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace gw;
@@ -125,6 +128,37 @@ private Q_SLOTS:
         QCOMPARE(v.key_count(), 1);
         QCOMPARE(GoogleTokenVerifier::key_id(_signer.token(rs256("k1"), good_claims())),
                  QStringLiteral("k1"));
+    }
+
+    void key_source_fetches_a_url_and_refuses_plain_http_elsewhere() {
+        QHttpServer keys;
+        int fetches = 0;
+        keys.route(QStringLiteral("/certs"), [&] {
+            ++fetches;
+            return QHttpServerResponse(QByteArray("application/json"),
+                                       _signer.jwks(QStringLiteral("k1")));
+        });
+        const quint16 port = keys.listen(QHostAddress::LocalHost, 0);
+        QVERIFY(port != 0);
+
+        GoogleTokenVerifier v({ISSUER}, AUDIENCE);
+        GoogleKeySource source(v, QStringLiteral("http://127.0.0.1:%1/certs").arg(port));
+        QSignalSpy loaded(&source, &GoogleKeySource::keys_loaded);
+        QString error;
+        QVERIFY2(source.start(&error), qPrintable(error));
+        QTRY_COMPARE(loaded.size(), 1);
+        QString reason;
+        QVERIFY2(v.verify(_signer.token(rs256(), good_claims()), NOW, &reason), qPrintable(reason));
+        // An early refresh right after a load waits for its minute.
+        source.refresh_early();
+        QTest::qWait(100);
+        QCOMPARE(fetches, 1);
+
+        GoogleTokenVerifier other({ISSUER}, AUDIENCE);
+        GoogleKeySource remote(other, QStringLiteral("http://keys.example.org/certs"));
+        QVERIFY(!remote.start(&error));
+        GoogleKeySource missing(other, QStringLiteral("/no/such/jwks.json"));
+        QVERIFY(!missing.start(&error));
     }
 };
 
