@@ -29,7 +29,7 @@ QString app_usage(const QString& program) {
     for (const AppMode& m : app_modes()) {
         text += QStringLiteral("  %1 %2 %3\n      %4\n").arg(program, m.flag, m.usage, m.summary);
     }
-    text += QStringLiteral("common options: --data-dir DIR\n");
+    text += QStringLiteral("common options: --data-dir DIR, --host HOST, --port PORT, --mobile\n");
     return text;
 }
 

@@ -1,4 +1,5 @@
 #include "app/AppMode.h"
+#include "app/core/AppRuntime.h"
 #include "ocean/OceanWorld3D.h"
 
 #include <QDir>
@@ -261,6 +262,11 @@ int run_view(QGuiApplication& app, const QStringList& args) {
     Stage stage;
     if (!make_stage(stage, parse_size(args, QSize(1280, 800)),
                     args.contains(QStringLiteral("--mobile")))) {
+        return 1;
+    }
+    // The services, the link polling and the ad layer run as they do in the game.
+    AppRuntime runtime(app, args);
+    if (!runtime.attach(*stage.view, *stage.view->engine(), stage.view->contentItem())) {
         return 1;
     }
     Flyer flyer(stage);

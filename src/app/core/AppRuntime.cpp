@@ -1,0 +1,74 @@
+#include "app/core/AppRuntime.h"
+
+#include "ads/AdManager.h"
+#include "app/core/FrameDriver.h"
+#include "app/core/LifecycleNotices.h"
+#include "app/core/ScreenManager.h"
+#include "app/core/Services.h"
+#include "core/Clock.h"
+#include "platform/CredentialStore.h"
+#include "platform/NativePlugin.h"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <cstdio>
+
+namespace gw {
+
+AppRuntime::AppRuntime(QGuiApplication& app, const QStringList& args, QObject* parent)
+    : QObject(parent)
+    , _app(app)
+    , _credentials(std::make_unique<KeychainCredentialStore>()) {
+    _services = std::make_unique<Services>(Settings::from_command_line(args), *_credentials,
+                                           NativePluginHost::instance(), Clock::system());
+    _frames = std::make_unique<FrameDriver>(Clock::system());
+    _services->drive_with(*_frames);
+    _lifecycle = std::make_unique<LifecycleNotices>(_services->network());
+    _lifecycle->watch(_app);
+}
+
+AppRuntime::~AppRuntime() {
+    // The layer shows the ad service's objects; it goes before the service does.
+    delete _ad_layer.data();
+    _screens.reset();
+    _lifecycle.reset();
+    _frames.reset();
+    _services.reset();
+}
+
+bool AppRuntime::attach(QQuickWindow& window, QQmlEngine& engine, QQuickItem* top,
+                        QQuickItem* screen_host) {
+    _services->expose_to(engine);
+    engine.rootContext()->setContextProperty(QStringLiteral("FrameDriver"), _frames.get());
+    _frames->attach(&window);
+    _lifecycle->watch_window(window);
+
+    _screens = std::make_unique<ScreenManager>(engine, _frames.get());
+    _screens->set_host(screen_host ? screen_host : window.contentItem());
+    _services->route_screens_to(*_screens);
+
+    QQuickItem* layer_parent = top ? top : window.contentItem();
+    QQmlComponent component(&engine);
+    component.setData(QByteArrayLiteral("import Gillwick.Scenes\nSimulatedAdLayer {}\n"),
+                      QUrl(QStringLiteral("qrc:/app_ad_layer.qml")));
+    QObject* created = component.beginCreate(engine.rootContext());
+    auto* layer = qobject_cast<QQuickItem*>(created);
+    if (!layer) {
+        delete created;
+        std::fprintf(stderr, "[AppRuntime] The ad layer did not load: %s\n",
+                     qPrintable(component.errorString().trimmed()));
+        return false;
+    }
+    layer->setParentItem(layer_parent);
+    layer->setProperty("ads", QVariant::fromValue(static_cast<QObject*>(&_services->ads())));
+    component.completeCreate();
+    // Parented last, with its high z: above every screen the window shows.
+    _ad_layer = layer;
+    return true;
+}
+
+} // namespace gw

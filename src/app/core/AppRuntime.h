@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/core/Settings.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <memory>
+
+class QGuiApplication;
+class QQuickWindow;
+class QQmlEngine;
+
+namespace gw {
+
+class CredentialStore;
+class FrameDriver;
+class LifecycleNotices;
+class ScreenManager;
+class Services;
+
+// What a game window runs with: the services, the frame driver on the window, the screen
+// manager, the lifecycle notices and the simulated-ad layer on the window's top layer.
+class AppRuntime : public QObject {
+    Q_OBJECT
+
+public:
+    AppRuntime(QGuiApplication& app, const QStringList& args, QObject* parent = nullptr);
+    ~AppRuntime() override;
+
+    // Exposes the services to the engine, drives the window's frames, hosts screens in
+    // `screen_host` (the window's content item when null) and puts the ad layer above
+    // everything in `top`.
+    bool attach(QQuickWindow& window, QQmlEngine& engine, QQuickItem* top,
+                QQuickItem* screen_host = nullptr);
+
+    Services& services() const { return *_services; }
+    FrameDriver& frames() const { return *_frames; }
+    ScreenManager* screens() const { return _screens.get(); }
+
+private:
+    QGuiApplication& _app;
+    std::unique_ptr<CredentialStore> _credentials;
+    std::unique_ptr<Services> _services;
+    std::unique_ptr<FrameDriver> _frames;
+    std::unique_ptr<ScreenManager> _screens;
+    std::unique_ptr<LifecycleNotices> _lifecycle;
+    QPointer<QQuickItem> _ad_layer;
+};
+
+} // namespace gw

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/Clock.h"
+
+#include <QMetaMethod>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QQuickWindow;
+
+namespace gw {
+
+// Runs one window's frame step on the GUI thread: it measures the frame time on the monotonic
+// clock and calls process(dt) in tree order — the services first (the network service polls its
+// link), then the current screen, then that screen's children in the order they were added.
+//
+// dt is the unclamped frame time in seconds (0 for the first frame): several steps count real
+// time with it, and the ones that want the usual [0.001, 0.05] s range clamp it themselves.
+//
+// A registered object either has a step function or a `process(double)` slot or Q_INVOKABLE
+// (or a `process(dt)` function in its QML layout),
+// which is how QML-created screens and actors register. Objects that are destroyed drop out.
+class FrameDriver : public QObject {
+    Q_OBJECT
+
+public:
+    using Step = std::function<void(double dt)>;
+
+    explicit FrameDriver(Clock& clock = Clock::system(), QObject* parent = nullptr);
+
+    // Hooks the window's per-frame signal and keeps frames coming. One window per driver.
+    void attach(QQuickWindow* window);
+
+    // Services run in the order they were added, before any screen.
+    void add_service(QObject* service, Step step);
+
+    // Replaces the current screen and forgets the old screen's children.
+    void set_screen(QObject* screen, Step step = {});
+    QObject* screen() const { return _screen.object.data(); }
+
+    Q_INVOKABLE void add_child(QObject* child);
+    void add_child(QObject* child, Step step);
+    Q_INVOKABLE void remove_child(QObject* child);
+    int child_count() const;
+
+    // One frame: the time since the previous frame, then the walk.
+    void step();
+    // The walk with a given dt, without reading the clock.
+    void run_frame(double dt);
+
+    double last_dt() const { return _last_dt; }
+    qint64 frame_count() const { return _frames; }
+
+private:
+    struct Node {
+        QPointer<QObject> object;
+        Step step;
+        QMetaMethod method;
+        bool owned_step = false; // a step function was given
+    };
+    static Node _make_node(QObject* object, Step step);
+    static bool _run(const Node& node, double dt);
+
+    Clock& _clock;
+    QPointer<QQuickWindow> _window;
+    std::vector<Node> _services;
+    Node _screen;
+    std::vector<Node> _children;
+    // Bumped on every screen change, so a walk that changed the screen stops before the old
+    // screen's children.
+    quint64 _screen_generation = 0;
+    std::optional<qint64> _last_ms;
+    double _last_dt = 0.0;
+    qint64 _frames = 0;
+};
+
+} // namespace gw
