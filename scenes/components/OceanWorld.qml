@@ -204,7 +204,7 @@ Node {
     Batch { world: ocean; mesh: "coral_tip"; table: "coral_tips"; materials: coralMaterial }
     Batch { world: ocean; mesh: "rock"; table: "rocks"; materials: rockMaterial }
     Batch { world: ocean; mesh: "rock"; table: "cluster_rocks"; materials: rockMaterial }
-    Batch { world: ocean; mesh: "reef_spire"; table: "cluster_spires"; materials: coralMaterial }
+    Batch { world: ocean; mesh: "reef_spire"; table: "cluster_spires"; materials: propMaterial }
     Batch { world: ocean; mesh: "star"; table: "starfish"; materials: propMaterial }
 
     // Landmarks, grouped by mesh. Boxes cast no shadow; the other pieces do.

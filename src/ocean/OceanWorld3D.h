@@ -77,7 +77,7 @@ public:
     }
 
     // The per-frame update, with the unclamped frame time.
-    void process(double dt);
+    Q_INVOKABLE void process(double dt);
 
     Q_INVOKABLE void update_tps_camera(const QVector3D& target, double heading, double pitch,
                                        double size_factor = 1.0, double dt = 0.016,
