@@ -16,7 +16,8 @@ bool ServerProcess::start(const QString& data_dir, int port, int seed) {
     _process.start(QStringLiteral(GILLWICK_SERVER_BIN),
                    {QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
                     QString::number(port), QStringLiteral("--seed"), QString::number(seed),
-                    QStringLiteral("--data-dir"), data_dir});
+                    QStringLiteral("--data-dir"), data_dir, QStringLiteral("--admin-key"),
+                    QStringLiteral(GILLWICK_E2E_ADMIN_KEY)});
     static const QRegularExpression listening(
         QStringLiteral("\\[Server\\] Listening on http://127\\.0\\.0\\.1:(\\d+)"));
     QRegularExpressionMatch m;

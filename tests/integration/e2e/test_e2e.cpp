@@ -1,12 +1,21 @@
 // The client's network services against the real stand-in server, with real time passing.
 #include "ServerProcess.h"
 
+#include "ads/AdManager.h"
+#include "core/Clock.h"
 #include "core/Storage.h"
+#include "fish/FishManager.h"
+#include "localization/LocalizationManager.h"
 #include "network/GameTick.h"
 #include "network/NetworkManager.h"
 #include "platform/CredentialStore.h"
+#include "platform/NativePlugin.h"
 
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,6 +35,7 @@ namespace {
 
 // Game units per second of a clownfish at size factor 1, as the client's prediction moves it.
 constexpr double CLOWNFISH_SPEED = 230.0;
+constexpr char ADMIN_KEY[] = GILLWICK_E2E_ADMIN_KEY;
 
 // One client as the arena drives it: a frame step about every 16 ms, steering input at 30 Hz
 // while in a room, the resume state kept from the own fish, and the food field followed from
@@ -43,16 +53,20 @@ public:
     qint64 eat_food_events = 0;
     qint64 unknown_eaten_foods = 0;
     std::set<qint64> foods;
+    qsizetype last_fish_count = 0;
     // How much the own fish's velocity changed from the tick before.
     double velocity_change = 1e9;
     QVector3D steer;
     bool steering = false;
 
-    explicit Client(int port, const QString& nickname) {
+    // A local guest identity is made unless the test signs in over HTTP itself.
+    Client(int port, const QString& nickname, bool local_guest = true) {
         nm.server_host = QStringLiteral("127.0.0.1");
         nm.server_ws_port = port;
         nm.server_http_port = port;
-        nm.make_local_guest_identity(nickname);
+        if (local_guest) {
+            nm.make_local_guest_identity(nickname);
+        }
         connect(&nm, &NetworkManager::room_joined, this, [this] {
             ticks_since_join = 0;
             own.reset();
@@ -106,6 +120,7 @@ private:
         } else if (tick.added_foods && !tick.added_foods->empty()) {
             ++later_added_foods;
         }
+        last_fish_count = static_cast<qsizetype>(tick.fishes.size());
         const std::set<qint64> before = foods;
         if (tick.applies_full_food_list()) {
             foods.clear();
@@ -171,9 +186,16 @@ private Q_SLOTS:
     void join_errors_reach_room_join_failed();
     void link_survives_server_restart();
     void rooms_and_online_count_over_http();
+    void guest_sign_in_carries_into_realtime();
+    void account_changes_reach_server();
+    void private_room_joined_by_invite_code();
+    void notifications_over_http_and_link();
+    void fish_catalogue_against_server();
 
 private:
     std::unique_ptr<Client> quick_matched(const QString& nickname);
+    // The profile as the server holds it, through the client's own request.
+    QVariantMap profile_of(Client& c);
 
     QTemporaryDir _dir;
     std::unique_ptr<ServerProcess> _server;
@@ -428,6 +450,283 @@ void TestE2e::rooms_and_online_count_over_http() {
         link_ids << v.toMap().value(QStringLiteral("roomId")).toString();
     }
     QCOMPARE(link_ids, ids);
+}
+
+QVariantMap TestE2e::profile_of(Client& c) {
+    QVariantMap profile;
+    bool answered = false;
+    QObject ctx;
+    c.nm.fetch_user_profile(&ctx, [&](bool ok, const QVariantMap& p) {
+        answered = true;
+        if (ok) {
+            profile = p;
+        }
+    });
+    if (!QTest::qWaitFor([&] { return answered; }, 5000)) {
+        return {};
+    }
+    return profile;
+}
+
+void TestE2e::guest_sign_in_carries_into_realtime() {
+    Client c(_server->port(), {}, false);
+    QSignalSpy completed(&c.nm, &NetworkManager::auth_completed);
+    QSignalSpy stats(&c.nm, &NetworkManager::player_stats_updated);
+    c.nm.guest_login(QStringLiteral("Coral Kid"));
+    // The sign-in completes at once with the local identity; the server's reply upgrades it.
+    QCOMPARE(completed.count(), 1);
+    const QString local_user = c.nm.user_id;
+    QCOMPARE(completed[0][0].toMap().value(QStringLiteral("userId")).toString(), local_user);
+    QTRY_VERIFY_WITH_TIMEOUT(stats.count() > 0, 5000);
+    QVERIFY(c.nm.user_id != local_user);
+    QVERIFY(!c.nm.jwt_token.isEmpty());
+    QCOMPARE(c.nm.nickname, QStringLiteral("Coral Kid"));
+    QCOMPARE(c.nm.auth_provider, QStringLiteral("guest"));
+
+    const QVariantMap profile = profile_of(c);
+    QCOMPARE(profile.value(QStringLiteral("userId")).toString(), c.nm.user_id);
+    // Both sides derive the same player id from the account.
+    QCOMPARE(profile.value(QStringLiteral("playerId")).toString(), c.nm.player_id);
+    QVERIFY(c.nm.player_id.startsWith(QStringLiteral("p_")));
+
+    QSignalSpy joined(&c.nm, &NetworkManager::room_joined);
+    c.nm.quick_match();
+    QTRY_COMPARE_WITH_TIMEOUT(joined.count(), 1, 10000);
+    QCOMPARE(joined[0][1].toString(), profile.value(QStringLiteral("playerId")).toString());
+    QTRY_VERIFY_WITH_TIMEOUT(c.own.has_value(), 5000);
+    QCOMPARE(c.own->name.value_or(QString()), QStringLiteral("Coral Kid"));
+
+    // Claiming the account's player id without its token gets a guest id instead.
+    Client impostor(_server->port(), QStringLiteral("Impostor"));
+    impostor.nm.player_id = c.nm.player_id;
+    QSignalSpy impostor_joined(&impostor.nm, &NetworkManager::room_joined);
+    impostor.nm.quick_match();
+    QTRY_COMPARE_WITH_TIMEOUT(impostor_joined.count(), 1, 10000);
+    QVERIFY(impostor.nm.player_id.startsWith(QStringLiteral("g_")));
+    QTRY_VERIFY_WITH_TIMEOUT(impostor.own.has_value(), 5000);
+    QCOMPARE(c.nm.link_stats().connections, 1);
+    QCOMPARE(c.nm.current_room_id, joined[0][0].toString());
+}
+
+void TestE2e::account_changes_reach_server() {
+    Client c(_server->port(), {}, false);
+    c.nm.guest_login(QStringLiteral("Reef"));
+    QTRY_VERIFY_WITH_TIMEOUT(!c.nm.jwt_token.isEmpty(), 5000);
+    c.nm.quick_match();
+    QTRY_VERIFY_WITH_TIMEOUT(c.own.has_value(), 10000);
+
+    bool ok = false;
+    bool answered = false;
+    QObject ctx;
+    c.nm.set_nickname(QStringLiteral("   Blue Tang Fan   "), &ctx, [&](bool r) {
+        ok = r;
+        answered = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 5000);
+    QVERIFY(ok);
+    QCOMPARE(c.nm.nickname, QStringLiteral("Blue Tang Fan"));
+    QCOMPARE(profile_of(c).value(QStringLiteral("nickname")).toString(),
+             QStringLiteral("Blue Tang Fan"));
+    // The auth sent again renames the fish in the room.
+    QTRY_COMPARE_WITH_TIMEOUT(c.own->name.value_or(QString()), QStringLiteral("Blue Tang Fan"),
+                              5000);
+
+    c.nm.report_match_progress(500, 2, 320, true);
+    const qint64 local_xp = c.nm.player_xp;
+    QCOMPARE(local_xp, 12 * 2 + 500 / 25);
+    QVariantMap profile;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (profile = profile_of(c)).value(QStringLiteral("highestScore")).toLongLong() == 320, 5000);
+    // Both sides count experience, kills and matches the same way.
+    QCOMPARE(profile.value(QStringLiteral("experience")).toLongLong(), local_xp);
+    QCOMPARE(profile.value(QStringLiteral("totalFishEaten")).toLongLong(), 2);
+    QCOMPARE(profile.value(QStringLiteral("matchesPlayed")).toLongLong(), c.nm.matches_played);
+
+    // A lower best score lowers neither side.
+    c.nm.report_match_progress(50, 0, 100, false);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (profile = profile_of(c)).value(QStringLiteral("experience")).toLongLong() == local_xp + 2,
+        5000);
+    QCOMPARE(profile.value(QStringLiteral("highestScore")).toLongLong(), 320);
+    QCOMPARE(c.nm.highest_score, 320);
+    QCOMPARE(c.nm.player_xp, local_xp + 2);
+}
+
+void TestE2e::private_room_joined_by_invite_code() {
+    Client host(_server->port(), QStringLiteral("Host"));
+    bool created = false;
+    QVariantMap reply;
+    QObject ctx;
+    host.nm.create_room(QStringLiteral("Our Reef"), 6, 2, QStringLiteral("Reef42"), &ctx,
+                        [&](bool ok, const QVariantMap& r) {
+                            created = ok;
+                            reply = r;
+                        });
+    QTRY_VERIFY_WITH_TIMEOUT(created, 5000);
+    const QString room = reply.value(QStringLiteral("roomId")).toString();
+    QVERIFY(!room.isEmpty());
+    // Creating joins the room with the same code.
+    QTRY_VERIFY_WITH_TIMEOUT(host.own.has_value(), 10000);
+    QCOMPARE(host.nm.current_room_id, room);
+
+    Client friend_(_server->port(), QStringLiteral("Friend"));
+    QSignalSpy joined(&friend_.nm, &NetworkManager::room_joined);
+    friend_.nm.join_room(QString(), QStringLiteral("reef42"));
+    QTRY_COMPARE_WITH_TIMEOUT(joined.count(), 1, 10000);
+    QCOMPARE(joined[0][0].toString(), room);
+    // Two players and the two bots asked for.
+    QTRY_VERIFY_WITH_TIMEOUT(friend_.own.has_value() && friend_.last_fish_count == 4, 5000);
+
+    QVariantList rooms;
+    bool listed = false;
+    host.nm.fetch_rooms(&ctx, [&](const QVariantList& r) {
+        rooms = r;
+        listed = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(listed, 5000);
+    const auto it = std::find_if(rooms.begin(), rooms.end(), [&](const QVariant& v) {
+        return v.toMap().value(QStringLiteral("roomId")).toString() == room;
+    });
+    QVERIFY(it != rooms.end());
+    const QVariantMap info = it->toMap();
+    QCOMPARE(info.value(QStringLiteral("roomName")).toString(), QStringLiteral("Our Reef"));
+    QCOMPARE(info.value(QStringLiteral("maxPlayers")).toLongLong(), 6);
+    QCOMPARE(info.value(QStringLiteral("botCount")).toLongLong(), 2);
+    QCOMPARE(info.value(QStringLiteral("currentPlayers")).toLongLong(), 2);
+    QCOMPARE(info.value(QStringLiteral("hasInviteCode")).toBool(), true);
+    QCOMPARE(info.value(QStringLiteral("inviteCode")).toString(), QString());
+
+    for (const QString& code : {QStringLiteral("WRONG"), QString()}) {
+        Client stranger(_server->port(), QStringLiteral("Stranger"));
+        QSignalSpy failed(&stranger.nm, &NetworkManager::room_join_failed);
+        stranger.nm.join_room(room, code);
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 10000);
+        QCOMPARE(failed[0][0].toString(), QStringLiteral("Wrong invite code."));
+        QVERIFY(stranger.nm.current_room_id.isEmpty());
+    }
+}
+
+void TestE2e::notifications_over_http_and_link() {
+    Client c(_server->port(), QStringLiteral("Reader"));
+    QSignalSpy lobby(&c.nm, &NetworkManager::rooms_updated);
+    QSignalSpy pushed(&c.nm, &NetworkManager::notification_received);
+    c.nm.connect_websocket();
+    QTRY_VERIFY_WITH_TIMEOUT(lobby.count() > 0, 5000);
+
+    auto fetch = [&] {
+        QVariantList items;
+        bool answered = false;
+        QObject ctx;
+        c.nm.fetch_notifications_http(
+            &ctx,
+            [&](bool ok, const QVariantList& list) {
+                answered = ok;
+                items = list;
+            },
+            5);
+        (void)QTest::qWaitFor([&] { return answered; }, 5000);
+        return items;
+    };
+    const QVariantList first = fetch();
+    QVERIFY(!first.isEmpty());
+    QVERIFY(!first[0].toMap().value(QStringLiteral("id")).toString().isEmpty());
+
+    QNetworkAccessManager http;
+    QNetworkRequest request(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/api/admin/notifications").arg(_server->port())));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setRawHeader("X-Admin-Key", ADMIN_KEY);
+    const QJsonObject body{{"titleEn", "Party at the reef"},
+                           {"titleTr", "Resifte parti"},
+                           {"messageEn", "Come and play"},
+                           {"roomId", "perm_coral"}};
+    std::unique_ptr<QNetworkReply> posted(
+        http.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact)));
+    QTRY_VERIFY_WITH_TIMEOUT(posted->isFinished(), 5000);
+    QCOMPARE(posted->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+
+    QTRY_COMPARE_WITH_TIMEOUT(pushed.count(), 1, 5000);
+    const QVariantMap n = pushed[0][0].toMap();
+    QCOMPARE(n.value(QStringLiteral("action")).toString(), QStringLiteral("notification"));
+    QCOMPARE(n.value(QStringLiteral("titleEn")).toString(), QStringLiteral("Party at the reef"));
+    QCOMPARE(n.value(QStringLiteral("roomId")).toString(), QStringLiteral("perm_coral"));
+    const QString id = n.value(QStringLiteral("id")).toString();
+    QVERIFY(!id.isEmpty());
+    // Newest first, under the same id.
+    const QVariantList after = fetch();
+    QVERIFY(!after.isEmpty());
+    QCOMPARE(after[0].toMap().value(QStringLiteral("id")).toString(), id);
+    QCOMPARE(after[0].toMap().value(QStringLiteral("messageEn")).toString(),
+             QStringLiteral("Come and play"));
+}
+
+void TestE2e::fish_catalogue_against_server() {
+    Client c(_server->port(), {}, false);
+    gw::LocalizationManager lang;
+    gw::AdSettings ads_settings;
+    ads_settings.mode = gw::AdMobMode::DISABLED;
+    gw::NativePluginHost plugins;
+    gw::AdManager ads(plugins, lang, ads_settings);
+    gw::FishManager fish(c.nm, ads, lang, gw::Clock::system());
+    QSignalSpy listed(&fish, &gw::FishManager::fish_list_updated);
+    c.nm.guest_login(QStringLiteral("Finn"));
+    // The sign-in merge asks the catalogue for the account's list.
+    QTRY_VERIFY_WITH_TIMEOUT(!c.nm.jwt_token.isEmpty() && listed.count() > 0 && !fish.is_loading(),
+                             5000);
+    QCOMPARE(fish.fish_list().size(), 7);
+    QCOMPARE(fish.active_fish_id(), QStringLiteral("clownfish"));
+    QVERIFY(fish.get_fish_by_id(QStringLiteral("clownfish")).value("isUnlocked").toBool());
+    QVERIFY(!fish.get_fish_by_id(QStringLiteral("blue_tang")).value("isUnlocked").toBool());
+
+    struct Result {
+        bool done = false;
+        bool ok = false;
+    };
+    auto run = [&](auto start) {
+        auto r = std::make_shared<Result>();
+        start([r](bool ok, const QString&) {
+            r->done = true;
+            r->ok = ok;
+        });
+        (void)QTest::qWaitFor([&] { return r->done; }, 5000);
+        return *r;
+    };
+    QObject ctx;
+    const Result locked = run([&](auto cb) { fish.select_fish("blue_tang", &ctx, cb); });
+    QVERIFY(locked.done && !locked.ok);
+    QCOMPARE(fish.active_fish_id(), QStringLiteral("clownfish"));
+
+    const qint64 required = fish.get_fish_by_id("blue_tang").value("requiredAds").toInteger();
+    QVERIFY(required > 0);
+    for (qint64 i = 1; i <= required; ++i) {
+        const Result watched =
+            run([&](auto cb) { fish.unlock_fish_with_ad("blue_tang", &ctx, cb); });
+        QVERIFY(watched.ok);
+        const QJsonObject entry = fish.get_fish_by_id("blue_tang");
+        QCOMPARE(entry.value("isUnlocked").toBool(), i == required);
+        if (i < required) {
+            QCOMPARE(entry.value("adsWatched").toInteger(), i);
+        }
+    }
+    // The unlocking ad makes it the active fish on both sides.
+    QCOMPARE(fish.active_fish_id(), QStringLiteral("blue_tang"));
+    QCOMPARE(profile_of(c).value(QStringLiteral("activeFishId")).toString(),
+             QStringLiteral("blue_tang"));
+
+    // The choice reaches the account; the request goes out after the local answer.
+    for (const char* choice : {"clownfish", "blue_tang"}) {
+        QVERIFY(run([&](auto cb) { fish.select_fish(QString::fromLatin1(choice), &ctx, cb); }).ok);
+        QCOMPARE(fish.active_fish_id(), QString::fromLatin1(choice));
+        QTRY_COMPARE_WITH_TIMEOUT(profile_of(c).value(QStringLiteral("activeFishId")).toString(),
+                                  QString::fromLatin1(choice), 5000);
+    }
+
+    QSignalSpy joined(&c.nm, &NetworkManager::room_joined);
+    c.nm.quick_match();
+    QTRY_COMPARE_WITH_TIMEOUT(joined.count(), 1, 10000);
+    QCOMPARE(joined[0][2].toString(), QStringLiteral("blue_tang"));
+    QTRY_VERIFY_WITH_TIMEOUT(c.own.has_value(), 5000);
+    QCOMPARE(c.own->fish_id.value_or(QString()), QStringLiteral("blue_tang"));
 }
 
 QTEST_GUILESS_MAIN(TestE2e)
