@@ -5,7 +5,7 @@ set -euo pipefail
 USER_NAME=gillwick
 PASSWORD=gillwick
 DB_NAME=gillwick_test
-PORT=5432
+PORT="${GILLWICK_TEST_PG_PORT:-5432}"
 URL_FILE="${TMPDIR:-/tmp}/gillwick-test-postgres.url"
 
 pg_bin() {
