@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <functional>
 
 namespace gw {
 
@@ -142,15 +143,35 @@ std::optional<SignIn> AccountStore::create_guest(const QString& nickname) {
     if (name.isEmpty()) {
         name = QStringLiteral("Balik_%1").arg(QRandomGenerator::global()->bounded(1000, 10000));
     }
-    const auto account = _insert_account(name, QStringLiteral("guest"), {}, {});
-    if (!account) {
+    return _in_transaction([&]() -> std::optional<SignIn> {
+        const auto account = _insert_account(name, QStringLiteral("guest"), {}, {});
+        const auto token = account ? _new_session(account->user_id) : std::nullopt;
+        if (!token) {
+            return std::nullopt;
+        }
+        return SignIn{*account, *token};
+    });
+}
+
+std::optional<SignIn>
+AccountStore::_in_transaction(const std::function<std::optional<SignIn>()>& work) {
+    // An account and its session land together: an account left without a session would
+    // take calls without a token.
+    QSqlDatabase& db = _database.db();
+    const bool in_transaction = db.transaction();
+    auto result = work();
+    if (!in_transaction) {
+        return result;
+    }
+    if (!result) {
+        db.rollback();
         return std::nullopt;
     }
-    const auto token = _new_session(account->user_id);
-    if (!token) {
+    if (!db.commit()) {
+        db.rollback();
         return std::nullopt;
     }
-    return SignIn{*account, *token};
+    return result;
 }
 
 std::optional<SignIn> AccountStore::sign_in_google(const QString& subject, const QString& email,
@@ -158,48 +179,51 @@ std::optional<SignIn> AccountStore::sign_in_google(const QString& subject, const
     if (subject.isEmpty()) {
         return std::nullopt;
     }
-    std::optional<AccountRecord> account;
-    {
-        QSqlQuery q(_database.db());
-        q.prepare(QStringLiteral("SELECT %1 FROM accounts WHERE google_subject = ?")
-                      .arg(QLatin1StringView(ACCOUNT_COLUMNS)));
-        q.addBindValue(subject);
-        if (!run(q)) {
-            return std::nullopt;
-        }
-        if (q.next()) {
-            account = record_from(q);
-        }
-    }
-    if (account) {
-        // The address may have changed on Google's side; the token is the current truth.
-        if (!email.isEmpty() && account->email != email) {
+    return _in_transaction([&]() -> std::optional<SignIn> {
+        std::optional<AccountRecord> account;
+        {
             QSqlQuery q(_database.db());
-            q.prepare(QStringLiteral("UPDATE accounts SET email = ? WHERE user_id = ?"));
-            q.addBindValue(email);
-            q.addBindValue(account->user_id);
-            if (run(q)) {
-                account->email = email;
+            q.prepare(QStringLiteral("SELECT %1 FROM accounts WHERE google_subject = ?")
+                          .arg(QLatin1StringView(ACCOUNT_COLUMNS)));
+            q.addBindValue(subject);
+            if (!run(q)) {
+                return std::nullopt;
+            }
+            if (q.next()) {
+                account = record_from(q);
             }
         }
-    } else {
-        QString name = clean_nickname(preferred_nickname);
-        if (name.isEmpty()) {
-            name = clean_nickname(email.section(QLatin1Char('@'), 0, 0));
+        if (account) {
+            // The address may have changed on Google's side; the token is the current truth.
+            if (!email.isEmpty() && account->email != email) {
+                QSqlQuery q(_database.db());
+                q.prepare(QStringLiteral("UPDATE accounts SET email = ? WHERE user_id = ?"));
+                q.addBindValue(email);
+                q.addBindValue(account->user_id);
+                if (run(q)) {
+                    account->email = email;
+                }
+            }
+        } else {
+            QString name = clean_nickname(preferred_nickname);
+            if (name.isEmpty()) {
+                name = clean_nickname(email.section(QLatin1Char('@'), 0, 0));
+            }
+            if (name.isEmpty()) {
+                name = QStringLiteral("Balik_%1")
+                           .arg(QRandomGenerator::global()->bounded(1000, 10000));
+            }
+            account = _insert_account(name, QStringLiteral("google"), email, subject);
+            if (!account) {
+                return std::nullopt;
+            }
         }
-        if (name.isEmpty()) {
-            name = QStringLiteral("Balik_%1").arg(QRandomGenerator::global()->bounded(1000, 10000));
-        }
-        account = _insert_account(name, QStringLiteral("google"), email, subject);
-        if (!account) {
+        const auto token = _new_session(account->user_id);
+        if (!token) {
             return std::nullopt;
         }
-    }
-    const auto token = _new_session(account->user_id);
-    if (!token) {
-        return std::nullopt;
-    }
-    return SignIn{*account, *token};
+        return SignIn{*account, *token};
+    });
 }
 
 std::optional<AccountRecord> AccountStore::find(const QString& user_id) const {

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace gw {
@@ -84,6 +85,7 @@ private:
     std::optional<AccountRecord> _insert_account(const QString& nickname, const QString& provider,
                                                  const QString& email, const QString& subject);
     std::optional<QString> _new_session(const QString& user_id);
+    std::optional<SignIn> _in_transaction(const std::function<std::optional<SignIn>()>& work);
 
     Database& _database;
     const Clock& _clock;

@@ -122,6 +122,14 @@ std::unique_ptr<Database> Database::open(const QString& url, const QString& sqli
 
 bool Database::_create_schema(QString* error) {
     QSqlQuery query(_db);
+    if (!_postgres) {
+        // The HTTP calls run on the thread that also ticks the rooms: a write-ahead log with
+        // normal syncing keeps a write well under a millisecond instead of several disk flushes,
+        // and still never leaves a half-written database.
+        query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+        query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        query.exec(QStringLiteral("PRAGMA busy_timeout=2000"));
+    }
     for (const char* statement : SCHEMA) {
         if (!query.exec(QString::fromLatin1(statement))) {
             *error = QStringLiteral("Cannot create the tables: %1").arg(query.lastError().text());
