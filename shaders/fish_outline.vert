@@ -1,6 +1,7 @@
 // Inverted hull of the fish body: the same bend as fish_body.vert, then every vertex is pushed
 // out along its normal by `thickness` model units. body_scale undoes the body's non-uniform
-// placement scale so the rim is equally wide all round.
+// placement scale so the rim is equally wide all round. An unshaded material must write
+// POSITION itself.
 float fish_wave_weight(float x)
 {
     float start = is_shark > 0.5 ? 0.35 : 0.55;
@@ -20,4 +21,5 @@ void MAIN()
     vec3 s = max(body_scale, vec3(0.001));
     vec3 n = normalize(NORMAL / s);
     VERTEX = fish_bend(VERTEX) + n * thickness / s;
+    POSITION = MODELVIEWPROJECTION_MATRIX * vec4(VERTEX, 1.0);
 }
