@@ -1,14 +1,23 @@
 // Per-frame cost of 40 arena fish actors, as a share of a 60 Hz frame (16.6 ms).
 // Baseline, same run: the same 40 actors beyond the animation distance, where a frame only
-// follows the position. Prints both, the share of the frame budget and the ratio.
+// follows the position. Then the animated actors alone, and the animated actors with their QML
+// views bound (the property bindings every frame pays; no rendering). Prints each figure, its
+// share of the frame budget and its ratio to the baseline.
 #include "arena/Fish3D.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
+
+Q_IMPORT_QML_PLUGIN(Gillwick_ArenaPlugin)
+Q_IMPORT_QML_PLUGIN(Gillwick_RenderPlugin)
+Q_IMPORT_QML_PLUGIN(Gillwick_ScenesPlugin)
 
 namespace {
 
@@ -51,8 +60,34 @@ void feed(std::vector<std::unique_ptr<Fish3D>>& fish, int frame) {
     }
 }
 
-double run(const QVector3D& camera) {
+const char* const VIEWS = R"(
+import QtQuick3D
+import Gillwick.Scenes
+Node {
+    property var fish: []
+    Repeater3D {
+        model: fish
+        delegate: Fish3DView { required property var modelData; actor: modelData }
+    }
+}
+)";
+
+double run(const QVector3D& camera, QQmlEngine* engine = nullptr) {
     auto fish = make_school();
+    std::unique_ptr<QObject> views;
+    if (engine) {
+        QQmlComponent component(engine);
+        component.setData(VIEWS, QUrl(QStringLiteral("bench.qml")));
+        QVariantList list;
+        for (auto& f : fish) {
+            list << QVariant::fromValue(f.get());
+        }
+        views.reset(component.createWithInitialProperties({{QStringLiteral("fish"), list}}));
+        if (!views) {
+            std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+            return -1;
+        }
+    }
     for (auto& f : fish) {
         f->set_camera_position(camera);
     }
@@ -66,20 +101,32 @@ double run(const QVector3D& camera) {
             f->process(1.0 / 60.0);
         }
     }
-    return timer.nsecsElapsed() / 1e6 / FRAMES;
+    const double ms = timer.nsecsElapsed() / 1e6 / FRAMES;
+    views.reset();
+    return ms;
+}
+
+void report(const char* what, double ms, double baseline) {
+    std::printf("%-44s %.4f ms/frame = %.3f %% of a frame, %.2f x baseline\n", what, ms,
+                100.0 * ms / FRAME_MS, ms / baseline);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // nothing is drawn
+    }
+    QGuiApplication app(argc, argv);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.addImportPath(QStringLiteral("qrc:/"));
     run({0, 0, 0}); // warm-up
     const double culled = run({0, 2000, 0});
     const double animated = run({0, 2, 16});
-    std::printf("40 actors, culled (baseline): %.4f ms/frame = %.3f %% of a frame\n", culled,
-                100.0 * culled / FRAME_MS);
-    std::printf("40 actors, animated:          %.4f ms/frame = %.3f %% of a frame\n", animated,
-                100.0 * animated / FRAME_MS);
-    std::printf("animated / baseline: %.2f\n", animated / culled);
+    const double bound = run({0, 2, 16}, &engine);
+    report("40 actors, culled (baseline):", culled, culled);
+    report("40 actors, animated:", animated, culled);
+    report("40 actors, animated, QML views bound:", bound, culled);
     return 0;
 }

@@ -76,7 +76,7 @@ Node {
         objectName: "Fish3DActor"
         visible: root.actor.is_alive
         position: root.actor.world_position
-        scale: Qt.vector3d(root.actor.actor_scale, root.actor.actor_scale, root.actor.actor_scale)
+        scale: root.actor.actor_scale3
 
         Node {
             id: pivot
@@ -139,8 +139,8 @@ Node {
                 Handle { handle: "dorsal"; rotation: root.actor.dorsal_rotation }
                 Handle { handle: "fin_left"; rotation: root.actor.fin_left_rotation }
                 Handle { handle: "fin_right"; rotation: root.actor.fin_right_rotation }
-                Handle { handle: "eye_left"; scale: Qt.vector3d(1, root.actor.eye_scale_y, 1) }
-                Handle { handle: "eye_right"; scale: Qt.vector3d(1, root.actor.eye_scale_y, 1) }
+                Handle { handle: "eye_left"; scale: root.actor.eye_scale }
+                Handle { handle: "eye_right"; scale: root.actor.eye_scale }
                 Handle { handle: "mouth"; scale: root.actor.mouth_scale }
                 Handle { handle: "jaw"; rotation: root.actor.jaw_rotation }
             }
@@ -157,7 +157,7 @@ Node {
                     lighting: PrincipledMaterial.NoLighting
                     alphaMode: PrincipledMaterial.Blend
                     cullMode: Material.NoCulling
-                    baseColor: Qt.rgba(0.4, 0.9, 1.0, root.actor.shield_alpha)
+                    baseColor: root.actor.shield_color
                 }
             }
         }
@@ -172,7 +172,7 @@ Node {
             particleScale: 1.0
             particleScaleVariation: 0.4
             velocity: VectorDirection3D {
-                direction: root.actor.bubble_direction.times(1.75)
+                direction: root.actor.bubble_velocity
                 directionVariation: Qt.vector3d(0.9, 0.9, 0.9)
             }
         }

@@ -109,6 +109,7 @@ void Fish3D::_build_model() {
     // The bubble emitter goes back to the actor's origin.
     _bubble_position = QVector3D();
     Q_EMIT model_changed();
+    _emit_frame_changes();
 }
 
 QVariantList Fish3D::model_parts() const {
@@ -168,6 +169,7 @@ void Fish3D::_apply_snapshot(const SnapshotFields& s) {
         _visual_scale = s.scale * VISUAL_SCALE;
         _heading = s.facing >= 0 ? 0.0 : PI;
         _world_position = to_world(pos3d_game);
+        Q_EMIT position_changed();
     }
     if (!is_local_player) {
         current_velocity = v3(s.vx, s.vy, s.vz);
@@ -238,6 +240,7 @@ void Fish3D::set_local_movement(const QVector3D& pos, const QVector3D& vel, bool
     _look_heading = std::atan2(-std::cos(psi), std::sin(psi));
     _look_pitch = std::clamp(-0.65 * cam_pitch_deg * PI / 180.0, -0.7, 0.7);
     _refresh_label();
+    Q_EMIT position_changed();
 }
 
 void Fish3D::update_appearance(const QString& species_id) {
@@ -308,6 +311,7 @@ void Fish3D::set_camera_position(const QVector3D& pos) {
 void Fish3D::set_actor_scale(double s) {
     if (s != _actor_scale) {
         _actor_scale = s;
+        Q_EMIT actor_scale_changed();
         Q_EMIT frame_changed();
     }
 }
@@ -324,18 +328,80 @@ QVector3D Fish3D::health_bar_world_position() const {
     return _world_position + v3(0, (_label_height - 0.52) * _actor_scale, 0);
 }
 
+namespace {
+// The values whose bindings only need to run when they change.
+struct Watched {
+    double eye, jaw, amp, flash, shield_alpha;
+    QVector3D mouth, bubble_pos, bubble_dir;
+    bool shield, bubble;
+    bool operator==(const Watched&) const = default;
+};
+} // namespace
+
 void Fish3D::process(double dt) {
+    _animated = false;
+    if (!is_preview && !is_alive) {
+        return;
+    }
+    const auto watch = [this] {
+        return Watched{_eye_scale_y,     _jaw_turn,         _amp,
+                       _flash,           _shield_alpha,     _mouth_scale,
+                       _bubble_position, _bubble_direction, _shield_visible,
+                       _bubble_emitting};
+    };
+    const Watched before = watch();
     if (is_preview) {
         _process_preview(clamp_dt(dt));
-        Q_EMIT frame_changed();
-        return;
+    } else {
+        _process_arena(clamp_dt(dt));
     }
-    _animated = false;
-    if (!is_alive) {
-        return;
+    const Watched after = watch();
+    Q_EMIT position_changed();
+    // A culled fish only follows its position.
+    if (_animated || is_preview) {
+        Q_EMIT motion_changed();
     }
-    _process_arena(clamp_dt(dt));
+    if (before.eye != after.eye || before.jaw != after.jaw || before.mouth != after.mouth) {
+        Q_EMIT face_changed();
+    }
+    if (before.amp != after.amp) {
+        Q_EMIT amp_changed();
+    }
+    if (before.flash != after.flash) {
+        Q_EMIT flash_changed();
+    }
+    if (before.shield != after.shield || before.shield_alpha != after.shield_alpha) {
+        Q_EMIT shield_changed();
+    }
+    if (before.bubble != after.bubble || before.bubble_pos != after.bubble_pos ||
+        before.bubble_dir != after.bubble_dir) {
+        Q_EMIT bubble_changed();
+    }
     Q_EMIT frame_changed();
+}
+
+void Fish3D::_emit_frame_changes() {
+    Q_EMIT position_changed();
+    Q_EMIT motion_changed();
+    Q_EMIT face_changed();
+    Q_EMIT amp_changed();
+    Q_EMIT flash_changed();
+    Q_EMIT shield_changed();
+    Q_EMIT bubble_changed();
+    Q_EMIT frame_changed();
+}
+
+QColor Fish3D::shield_color() const {
+    return QColor::fromRgbF(0.4f, 0.9f, 1.0f, static_cast<float>(_shield_alpha));
+}
+
+QVector3D Fish3D::actor_scale3() const {
+    const auto s = static_cast<float>(_actor_scale);
+    return {s, s, s};
+}
+
+QVector3D Fish3D::eye_scale() const {
+    return {1.0f, static_cast<float>(_eye_scale_y), 1.0f};
 }
 
 void Fish3D::_blink(double dt, double wait_lo, double wait_hi) {

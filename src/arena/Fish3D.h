@@ -52,23 +52,27 @@ class Fish3D : public QObject {
     Q_PROPERTY(QObject* attached_model READ attached_model NOTIFY model_changed)
 
     // Per-frame values.
-    Q_PROPERTY(QVector3D world_position READ world_position NOTIFY frame_changed)
-    Q_PROPERTY(double actor_scale READ actor_scale WRITE set_actor_scale NOTIFY frame_changed)
-    Q_PROPERTY(QVector3D pivot_position READ pivot_position NOTIFY frame_changed)
-    Q_PROPERTY(QQuaternion pivot_rotation READ pivot_rotation NOTIFY frame_changed)
-    Q_PROPERTY(QVector3D pivot_scale READ pivot_scale NOTIFY frame_changed)
-    Q_PROPERTY(QQuaternion tail_rotation READ tail_rotation NOTIFY frame_changed)
-    Q_PROPERTY(QQuaternion dorsal_rotation READ dorsal_rotation NOTIFY frame_changed)
-    Q_PROPERTY(QQuaternion fin_left_rotation READ fin_left_rotation NOTIFY frame_changed)
-    Q_PROPERTY(QQuaternion fin_right_rotation READ fin_right_rotation NOTIFY frame_changed)
-    Q_PROPERTY(double eye_scale_y READ eye_scale_y NOTIFY frame_changed)
-    Q_PROPERTY(QVector3D mouth_scale READ mouth_scale NOTIFY frame_changed)
-    Q_PROPERTY(QQuaternion jaw_rotation READ jaw_rotation NOTIFY frame_changed)
-    Q_PROPERTY(double phase READ phase NOTIFY frame_changed)
-    Q_PROPERTY(double amp READ amp NOTIFY frame_changed)
-    Q_PROPERTY(double flash READ flash NOTIFY frame_changed)
-    Q_PROPERTY(bool shield_visible READ shield_visible NOTIFY frame_changed)
-    Q_PROPERTY(double shield_alpha READ shield_alpha NOTIFY frame_changed)
+    Q_PROPERTY(QVector3D world_position READ world_position NOTIFY position_changed)
+    Q_PROPERTY(double actor_scale READ actor_scale WRITE set_actor_scale NOTIFY actor_scale_changed)
+    Q_PROPERTY(QVector3D pivot_position READ pivot_position NOTIFY motion_changed)
+    Q_PROPERTY(QQuaternion pivot_rotation READ pivot_rotation NOTIFY motion_changed)
+    Q_PROPERTY(QVector3D pivot_scale READ pivot_scale NOTIFY motion_changed)
+    Q_PROPERTY(QQuaternion tail_rotation READ tail_rotation NOTIFY motion_changed)
+    Q_PROPERTY(QQuaternion dorsal_rotation READ dorsal_rotation NOTIFY motion_changed)
+    Q_PROPERTY(QQuaternion fin_left_rotation READ fin_left_rotation NOTIFY motion_changed)
+    Q_PROPERTY(QQuaternion fin_right_rotation READ fin_right_rotation NOTIFY motion_changed)
+    Q_PROPERTY(double eye_scale_y READ eye_scale_y NOTIFY face_changed)
+    Q_PROPERTY(QVector3D mouth_scale READ mouth_scale NOTIFY face_changed)
+    Q_PROPERTY(QQuaternion jaw_rotation READ jaw_rotation NOTIFY face_changed)
+    Q_PROPERTY(double phase READ phase NOTIFY motion_changed)
+    Q_PROPERTY(double amp READ amp NOTIFY amp_changed)
+    Q_PROPERTY(double flash READ flash NOTIFY flash_changed)
+    Q_PROPERTY(bool shield_visible READ shield_visible NOTIFY shield_changed)
+    Q_PROPERTY(double shield_alpha READ shield_alpha NOTIFY shield_changed)
+    Q_PROPERTY(QColor shield_color READ shield_color NOTIFY shield_changed)
+    Q_PROPERTY(QVector3D actor_scale3 READ actor_scale3 NOTIFY actor_scale_changed)
+    Q_PROPERTY(QVector3D eye_scale READ eye_scale NOTIFY face_changed)
+    Q_PROPERTY(QVector3D bubble_velocity READ bubble_velocity NOTIFY bubble_changed)
     Q_PROPERTY(bool casts_shadow READ casts_shadow NOTIFY state_changed)
     Q_PROPERTY(bool label_visible READ label_visible NOTIFY frame_changed)
     Q_PROPERTY(QString label_text READ label_text NOTIFY label_changed)
@@ -81,9 +85,9 @@ class Fish3D : public QObject {
     Q_PROPERTY(QColor health_fill_color READ health_fill_color NOTIFY state_changed)
     Q_PROPERTY(
         QVector3D health_bar_world_position READ health_bar_world_position NOTIFY frame_changed)
-    Q_PROPERTY(bool bubble_emitting READ bubble_emitting NOTIFY frame_changed)
-    Q_PROPERTY(QVector3D bubble_position READ bubble_position NOTIFY frame_changed)
-    Q_PROPERTY(QVector3D bubble_direction READ bubble_direction NOTIFY frame_changed)
+    Q_PROPERTY(bool bubble_emitting READ bubble_emitting NOTIFY bubble_changed)
+    Q_PROPERTY(QVector3D bubble_position READ bubble_position NOTIFY bubble_changed)
+    Q_PROPERTY(QVector3D bubble_direction READ bubble_direction NOTIFY bubble_changed)
 
 public:
     static constexpr double WORLD_S = 0.04;
@@ -224,6 +228,11 @@ public:
     double flash() const { return _flash; }
     bool shield_visible() const { return _shield_visible; }
     double shield_alpha() const { return _shield_alpha; }
+    QColor shield_color() const;
+    QVector3D actor_scale3() const;
+    QVector3D eye_scale() const;
+    // Start velocity of bubbles: the emitter direction at the middle start speed.
+    QVector3D bubble_velocity() const { return _bubble_direction * 1.75f; }
     bool casts_shadow() const { return !is_bot; }
     bool label_visible() const { return _label_visible; }
     QString label_text() const { return _label_text; }
@@ -248,7 +257,17 @@ Q_SIGNALS:
     void model_changed();
     void state_changed();
     void label_changed();
+    // Overlays re-place themselves on this one; bindings follow the narrower signals below,
+    // which fire only when their values change.
     void frame_changed();
+    void position_changed();
+    void motion_changed();
+    void actor_scale_changed();
+    void face_changed();
+    void amp_changed();
+    void flash_changed();
+    void shield_changed();
+    void bubble_changed();
     // The view restarts the bite burst at this render point.
     void bite_burst(const QVector3D& world_point);
     void celebration_burst(const QVector3D& world_point);
@@ -268,6 +287,7 @@ private:
     void _set_fins(double left_x, double left_y, double right_x, double right_y);
     void _set_tail_turn(double y);
     void _set_jaw_turn(double z);
+    void _emit_frame_changes();
 
     Rng _rng;
     std::function<void(const QString&)> _play_sound;
