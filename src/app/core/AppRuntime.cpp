@@ -19,10 +19,12 @@
 
 namespace gw {
 
-AppRuntime::AppRuntime(QGuiApplication& app, const QStringList& args, QObject* parent)
+AppRuntime::AppRuntime(QGuiApplication& app, const QStringList& args,
+                       std::unique_ptr<CredentialStore> credentials, QObject* parent)
     : QObject(parent)
     , _app(app)
-    , _credentials(std::make_unique<KeychainCredentialStore>()) {
+    , _credentials(credentials ? std::move(credentials)
+                               : std::make_unique<KeychainCredentialStore>()) {
     _services = std::make_unique<Services>(Settings::from_command_line(args), *_credentials,
                                            NativePluginHost::instance(), Clock::system());
     _frames = std::make_unique<FrameDriver>(Clock::system());

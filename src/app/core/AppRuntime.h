@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/Settings.h"
+#include "platform/CredentialStore.h"
 
 #include <QObject>
 #include <QPointer>
@@ -13,7 +14,6 @@ class QQmlEngine;
 
 namespace gw {
 
-class CredentialStore;
 class FrameDriver;
 class LifecycleNotices;
 class ScreenManager;
@@ -25,7 +25,9 @@ class AppRuntime : public QObject {
     Q_OBJECT
 
 public:
-    AppRuntime(QGuiApplication& app, const QStringList& args, QObject* parent = nullptr);
+    // The credential store is the operating system's unless one is given.
+    AppRuntime(QGuiApplication& app, const QStringList& args,
+               std::unique_ptr<CredentialStore> credentials = nullptr, QObject* parent = nullptr);
     ~AppRuntime() override;
 
     // Exposes the services to the engine, drives the window's frames, hosts screens in
@@ -37,6 +39,7 @@ public:
     Services& services() const { return *_services; }
     FrameDriver& frames() const { return *_frames; }
     ScreenManager* screens() const { return _screens.get(); }
+    QQuickItem* ad_layer() const { return _ad_layer.data(); }
 
 private:
     QGuiApplication& _app;

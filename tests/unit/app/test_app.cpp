@@ -1,4 +1,5 @@
 #include "ads/AdManager.h"
+#include "app/core/AppRuntime.h"
 #include "app/core/FrameDriver.h"
 #include "app/core/LifecycleNotices.h"
 #include "app/core/ScreenManager.h"
@@ -19,6 +20,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -26,9 +28,13 @@
 #include <QTest>
 #include <QWebSocket>
 #include <QWebSocketServer>
+#include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
+
+Q_IMPORT_QML_PLUGIN(Gillwick_ScenesPlugin)
 
 using namespace gw;
 
@@ -154,6 +160,7 @@ private Q_SLOTS:
     void frame_time_comes_from_the_monotonic_clock();
     void attached_window_keeps_frames_coming();
     void lifecycle_notices_reach_the_link();
+    void runtime_hosts_the_ad_layer_and_drives_the_services();
     void settings_overrides_data();
     void settings_overrides();
 
@@ -494,7 +501,10 @@ void TestApp::lifecycle_notices_reach_the_link() {
     QCOMPARE(network.current_room_id, QStringLiteral("r9"));
 
     // The window's close and the quit that follows: one leave, then the link is down.
-    notices.on_close_request();
+    QWindow window;
+    notices.watch_window(window);
+    QCloseEvent close;
+    QCoreApplication::sendEvent(&window, &close);
     notices.on_close_request();
     QVERIFY(pump_until([&] { return server.actions.size() >= 4; }));
     QTest::qWait(50);
@@ -502,6 +512,46 @@ void TestApp::lifecycle_notices_reach_the_link() {
     QVERIFY(!network.is_connected_to_server());
     notices.on_application_state(Qt::ApplicationSuspended);
     QVERIFY(!notices.in_background());
+}
+
+void TestApp::runtime_hosts_the_ad_layer_and_drives_the_services() {
+    QQuickView view;
+    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.resize(320, 200);
+    // Stands in for what a run mode shows.
+    view.setSource(QUrl(QStringLiteral("qrc:/test_layouts/TinyScreen.qml")));
+    QVERIFY(view.rootObject());
+
+    auto* app = static_cast<QGuiApplication*>(QCoreApplication::instance());
+    AppRuntime runtime(*app, {QStringLiteral("--port"), QStringLiteral("6111")},
+                       std::make_unique<MemoryCredentialStore>());
+    QVERIFY(runtime.attach(view, *view.engine(), view.contentItem()));
+    if (runtime.services().ads().current_mode() == AdMobMode::DISABLED) {
+        QSKIP("this build has ads disabled");
+    }
+    QCOMPARE(runtime.services().network().server_ws_port, 6111);
+    QQuickItem* layer = runtime.ad_layer();
+    QVERIFY(layer);
+    QCOMPARE(layer->objectName(), QStringLiteral("SimulatedAdLayer"));
+    QCOMPARE(view.contentItem()->childItems().constLast(), layer);
+
+    view.show();
+    QTRY_VERIFY_WITH_TIMEOUT(runtime.frames().frame_count() >= 3, 5000);
+    QCOMPARE(layer->size(), QSizeF(320, 200));
+
+    // A simulated ad shows on the layer, above the content.
+    auto overlay_shown = [layer] {
+        const auto items = layer->childItems();
+        return std::any_of(items.begin(), items.end(), [](QQuickItem* i) {
+            return i->objectName() == QLatin1String("SimulatedAdOverlay") && i->isVisible();
+        });
+    };
+    QVERIFY(!overlay_shown());
+    bool answered = false;
+    runtime.services().ads().show_rewarded_ad(nullptr, [&](bool) { answered = true; });
+    QTRY_VERIFY(overlay_shown());
+    QVERIFY(!answered);
 }
 
 void TestApp::settings_overrides_data() {
