@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QTest>
+#include <csignal>
 
 ServerProcess::~ServerProcess() {
     if (_process.state() != QProcess::NotRunning) {
@@ -39,6 +40,7 @@ bool ServerProcess::stop() {
     if (_process.state() == QProcess::NotRunning) {
         return false;
     }
+    resume();
     _process.terminate();
     if (!_process.waitForFinished(10000)) {
         _process.kill();
@@ -56,4 +58,14 @@ void ServerProcess::kill() {
 QByteArray ServerProcess::output() {
     _out += _process.readAll();
     return _out;
+}
+
+void ServerProcess::pause() {
+    ::kill(static_cast<pid_t>(_process.processId()), SIGSTOP);
+}
+
+void ServerProcess::resume() {
+    if (_process.state() != QProcess::NotRunning) {
+        ::kill(static_cast<pid_t>(_process.processId()), SIGCONT);
+    }
 }

@@ -16,6 +16,9 @@ public:
     bool stop();
     // SIGKILL, as a crash would end it.
     void kill();
+    // SIGSTOP and SIGCONT: a server that hangs and comes back.
+    void pause();
+    void resume();
 
     int port() const { return _port; }
     QByteArray output();

@@ -54,9 +54,12 @@ public:
     qint64 unknown_eaten_foods = 0;
     std::set<qint64> foods;
     qsizetype last_fish_count = 0;
+    // Fishes of the last tick that carry the own player id.
+    qsizetype own_copies = 0;
     // How much the own fish's velocity changed from the tick before.
     double velocity_change = 1e9;
     QVector3D steer;
+    bool boost = false;
     bool steering = false;
 
     // A local guest identity is made unless the test signs in over HTTP itself.
@@ -109,7 +112,7 @@ private:
         _since_input += dt;
         if (_since_input >= 1.0 / 30.0) {
             _since_input = 0.0;
-            nm.send_input(_seq++, steer.x(), steer.y(), 0.0, false, steer.z());
+            nm.send_input(_seq++, steer.x(), steer.y(), 0.0, boost, steer.z());
         }
     }
 
@@ -121,6 +124,8 @@ private:
             ++later_added_foods;
         }
         last_fish_count = static_cast<qsizetype>(tick.fishes.size());
+        own_copies = std::count_if(tick.fishes.begin(), tick.fishes.end(),
+                                   [this](const FishSnapshot& f) { return f.id == nm.player_id; });
         const std::set<qint64> before = foods;
         if (tick.applies_full_food_list()) {
             foods.clear();
@@ -185,6 +190,7 @@ private Q_SLOTS:
     void join_errors_reach_room_join_failed_data();
     void join_errors_reach_room_join_failed();
     void link_survives_server_restart();
+    void link_recovers_from_stalled_server();
     void rooms_and_online_count_over_http();
     void guest_sign_in_carries_into_realtime();
     void account_changes_reach_server();
@@ -259,15 +265,23 @@ void TestE2e::quick_match_delivers_room_and_ticks() {
 
 void TestE2e::steering_moves_own_fish_like_prediction_data() {
     QTest::addColumn<QVector3D>("move");
-    QTest::newRow("east") << QVector3D(1, 0, 0);
-    QTest::newRow("south-west, below full length") << QVector3D(-0.48f, -0.64f, 0);
-    QTest::newRow("up") << QVector3D(0, 0, 1);
+    QTest::addColumn<bool>("boost");
+    QTest::newRow("east") << QVector3D(1, 0, 0) << false;
+    QTest::newRow("south-west, below full length") << QVector3D(-0.48f, -0.64f, 0) << false;
+    QTest::newRow("up") << QVector3D(0, 0, 1) << false;
+    QTest::newRow("north, boosting") << QVector3D(0, 1, 0) << true;
 }
 
 void TestE2e::steering_moves_own_fish_like_prediction() {
     QFETCH(QVector3D, move);
+    QFETCH(bool, boost);
     auto c = quick_matched(QStringLiteral("Steer"));
     QTRY_VERIFY_WITH_TIMEOUT(c->own.has_value(), 10000);
+    if (boost) {
+        // Boosting costs score, so the fish needs some above the start.
+        c->nm.send_eat_school(10);
+        QTRY_VERIFY_WITH_TIMEOUT(c->own_score() >= 35, 5000);
+    }
     // Away from the nearer wall, so that the walls do not stop the fish.
     const QVector3D start = c->own_pos();
     const QVector3D centre(0, 0, 220);
@@ -275,13 +289,16 @@ void TestE2e::steering_moves_own_fish_like_prediction() {
         move = -move;
     }
     c->steer = move;
+    c->boost = boost;
     c->steering = true;
 
-    const double scale = c->own->scale;
-    const double speed = CLOWNFISH_SPEED * std::max(0.65, 1.0 / std::sqrt(std::max(0.1, scale)));
-    const QVector3D expected = move * float(speed);
     // The server's velocity settles where the prediction's does.
     QTRY_VERIFY_WITH_TIMEOUT(c->own_vel().length() > 50.0f && c->velocity_change < 0.5, 5000);
+    QCOMPARE(c->own->boost, boost);
+    const double scale = c->own->scale;
+    const double speed = CLOWNFISH_SPEED * std::max(0.65, 1.0 / std::sqrt(std::max(0.1, scale))) *
+                         (boost ? 1.75 : 1.0);
+    const QVector3D expected = move * float(speed);
     QVERIFY2((c->own_vel() - expected).length() < 0.05f * expected.length(),
              qPrintable(QStringLiteral("velocity (%1, %2, %3), expected (%4, %5, %6)")
                             .arg(c->own_vel().x())
@@ -300,6 +317,7 @@ void TestE2e::steering_moves_own_fish_like_prediction() {
 
     // No steering: the fish comes to rest.
     c->steer = QVector3D();
+    c->boost = false;
     QTRY_VERIFY_WITH_TIMEOUT(c->own_vel().length() == 0.0f, 5000);
 }
 
@@ -404,6 +422,31 @@ void TestE2e::link_survives_server_restart() {
     QVERIFY2((c->own_pos() - pos).length() < 40.0f,
              qPrintable(
                  QStringLiteral("%1 from the resume position").arg((c->own_pos() - pos).length())));
+    QCOMPARE(c->first_tick_full, (QList<bool>{true, true}));
+}
+
+void TestE2e::link_recovers_from_stalled_server() {
+    auto c = quick_matched(QStringLiteral("Sleepy"));
+    QTRY_VERIFY_WITH_TIMEOUT(c->own.has_value(), 10000);
+    const QString room = c->nm.current_room_id;
+    c->nm.send_eat_school(5);
+    QTRY_VERIFY_WITH_TIMEOUT(c->nm.resume_score >= 25, 5000);
+
+    QSignalSpy joined(&c->nm, &NetworkManager::room_joined);
+    _server->pause();
+    // The tick watchdog gives up on the silent link; the server still holds the old one.
+    QTRY_VERIFY_WITH_TIMEOUT(c->nm.is_reconnecting, 10000);
+    const qint64 score = c->nm.resume_score;
+    _server->resume();
+    QTRY_COMPARE_WITH_TIMEOUT(joined.count(), 1, 10000);
+    QCOMPARE(joined[0][0].toString(), room);
+    QTRY_VERIFY_WITH_TIMEOUT(c->own.has_value() && !c->nm.is_reconnecting, 5000);
+    QVERIFY2(c->own_score() >= score, qPrintable(QString::number(c->own_score())));
+    // The new link has the one fish of this player, whichever way the server took it over.
+    QTRY_COMPARE_WITH_TIMEOUT(c->own_copies, 1, 2000);
+    QTest::qWait(300);
+    QCOMPARE(c->own_copies, 1);
+    QVERIFY(c->nm.is_connected_to_server());
     QCOMPARE(c->first_tick_full, (QList<bool>{true, true}));
 }
 
