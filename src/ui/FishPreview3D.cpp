@@ -61,9 +61,27 @@ void FishPreview3D::set_initial_fish_id(const QString& id) {
     }
     _initial_fish_id = id;
     if (!_fish->in_scene()) {
-        _fish->update_appearance(id);
+        _fish->update_appearance(starting_fish_id());
     }
     Q_EMIT initial_fish_id_changed();
+}
+
+void FishPreview3D::set_fish_manager(QObject* manager) {
+    _fish_manager = manager;
+    if (!_fish->in_scene()) {
+        _fish->update_appearance(starting_fish_id());
+    }
+    Q_EMIT initial_fish_id_changed();
+}
+
+QString FishPreview3D::starting_fish_id() const {
+    if (_fish_manager) {
+        const QString active = _fish_manager->property("active_fish_id").toString();
+        if (!active.isEmpty()) {
+            return active;
+        }
+    }
+    return _initial_fish_id;
 }
 
 bool FishPreview3D::pop_running() const {
@@ -72,7 +90,7 @@ bool FishPreview3D::pop_running() const {
 
 void FishPreview3D::componentComplete() {
     QQuickItem::componentComplete();
-    _fish->update_appearance(_initial_fish_id);
+    _fish->update_appearance(starting_fish_id());
     // Sizes are known at the end of the start-up frame.
     QTimer::singleShot(0, this, [this] { _update_camera_for_fish(_fish->fish_id()); });
 }

@@ -21,6 +21,9 @@ class FishPreview3D : public QQuickItem {
     Q_PROPERTY(QString initial_fish_id READ initial_fish_id WRITE set_initial_fish_id NOTIFY
                    initial_fish_id_changed)
     Q_PROPERTY(QVector3D camera_position READ camera_position NOTIFY camera_changed)
+    // The fish service, when there is one: its active_fish_id is the first fish shown.
+    Q_PROPERTY(QObject* fish_manager READ fish_manager WRITE set_fish_manager NOTIFY
+                   initial_fish_id_changed)
 
 public:
     static constexpr double FOV_DEG = 40.0;
@@ -43,6 +46,11 @@ public:
     QString initial_fish_id() const { return _initial_fish_id; }
     void set_initial_fish_id(const QString& id);
     QVector3D camera_position() const { return _framing.camera_position(); }
+    QObject* fish_manager() const { return _fish_manager; }
+    void set_fish_manager(QObject* manager);
+    // The species shown before the widget first appears: the service's active fish, else
+    // initial_fish_id ("clownfish" by default).
+    QString starting_fish_id() const;
     const Framing& framing() const { return _framing; }
     bool pop_running() const;
 
@@ -69,6 +77,7 @@ private:
     QString _initial_fish_id = QStringLiteral("clownfish");
     Framing _framing;
     QPointer<QSequentialAnimationGroup> _pop;
+    QPointer<QObject> _fish_manager;
     QMetaObject::Connection _frame_hook;
     const Clock* _clock = &Clock::system();
     qint64 _last_frame_ms = -1;

@@ -84,6 +84,19 @@ private Q_SLOTS:
         QCOMPARE(fish->actor_scale(), 1.0);
     }
 
+    void first_fish_comes_from_the_fish_service() {
+        FishPreview3D preview;
+        QCOMPARE(preview.starting_fish_id(), QStringLiteral("clownfish"));
+        QObject service;
+        service.setProperty("active_fish_id", QStringLiteral("megalodon"));
+        preview.set_fish_manager(&service);
+        QCOMPARE(preview.fish()->fish_id(), QStringLiteral("megalodon"));
+        preview.set_initial_fish_id(QStringLiteral("goldfish"));
+        QCOMPARE(preview.fish()->fish_id(), QStringLiteral("megalodon"));
+        preview.set_fish_manager(nullptr);
+        QCOMPARE(preview.fish()->fish_id(), QStringLiteral("goldfish"));
+    }
+
     void resizing_reframes() {
         FishPreview3D preview;
         preview.fish()->update_appearance(QStringLiteral("clownfish"));
