@@ -325,6 +325,44 @@ bool AccountStore::save_fish_progress(const QString& user_id, const QString& fis
     return run(q);
 }
 
+std::optional<FishProgress> AccountStore::count_ad(const QString& user_id, const QString& fish_id,
+                                                   qint64 required, qint64 now,
+                                                   qint64 week_seconds) {
+    const auto step = [&](const QString& sql, const QVariantList& values) {
+        QSqlQuery q(_database.db());
+        q.prepare(sql);
+        for (const QVariant& v : values) {
+            q.addBindValue(v);
+        }
+        return run(q);
+    };
+    const bool ok =
+        step(QStringLiteral("INSERT INTO fish_progress (user_id, fish_id, ads_watched,"
+                            " unlock_expires_at) VALUES (?, ?, 0, 0)"
+                            " ON CONFLICT (user_id, fish_id) DO NOTHING"),
+             {user_id, fish_id}) &&
+        step(QStringLiteral("UPDATE fish_progress SET ads_watched = 0, unlock_expires_at = 0"
+                            " WHERE user_id = ? AND fish_id = ? AND unlock_expires_at <> 0"
+                            " AND unlock_expires_at <= ?"),
+             {user_id, fish_id, now}) &&
+        step(QStringLiteral("UPDATE fish_progress SET ads_watched = ads_watched + 1"
+                            " WHERE user_id = ? AND fish_id = ? AND unlock_expires_at = 0"),
+             {user_id, fish_id}) &&
+        step(QStringLiteral("UPDATE fish_progress SET ads_watched = 0, unlock_expires_at = ?"
+                            " WHERE user_id = ? AND fish_id = ? AND unlock_expires_at = 0"
+                            " AND ads_watched >= ?"),
+             {now + week_seconds, user_id, fish_id, required});
+    if (!ok) {
+        return std::nullopt;
+    }
+    const auto all = fish_progress(user_id);
+    const auto it = all.constFind(fish_id);
+    if (it == all.cend()) {
+        return std::nullopt;
+    }
+    return *it;
+}
+
 std::optional<QString> AccountStore::user_for_token(const QString& token) const {
     if (token.isEmpty()) {
         return std::nullopt;

@@ -71,6 +71,12 @@ public:
     QHash<QString, FishProgress> fish_progress(const QString& user_id) const;
     bool save_fish_progress(const QString& user_id, const QString& fish_id,
                             const FishProgress& progress);
+    // Counts one watched ad toward a fish that has no live one-week unlock: an expired unlock
+    // starts the count again, and at `required` ads the count goes back to 0 with an unlock
+    // until now + week_seconds. Each step is one statement, so ads counted at the same time by
+    // several processes are all kept. Answers the fish's progress afterwards.
+    std::optional<FishProgress> count_ad(const QString& user_id, const QString& fish_id,
+                                         qint64 required, qint64 now, qint64 week_seconds);
 
     // Trims, removes control characters and cuts to NICKNAME_LENGTH.
     static QString clean_nickname(const QString& nickname);

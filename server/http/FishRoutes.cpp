@@ -59,20 +59,16 @@ QHttpServerResponse HttpApi::_watch_ad(const QHttpServerRequest& request) {
     const qint64 level = account->level();
     // Ads count only toward a fish that is not available yet.
     if (!FishCatalogue::is_unlocked(*fish, level, p, now)) {
-        if (p.unlock_expires_at != 0) {
-            p = FishProgress{};
-        }
-        p.ads_watched += 1;
-        if (p.ads_watched >= fish->required_ads) {
-            p.ads_watched = 0;
-            p.unlock_expires_at = now + FishCatalogue::WEEK_SECONDS;
-            if (_accounts.set_active_fish(user_id, fish_id)) {
-                account->active_fish_id = fish_id;
-            }
-        }
-        if (!_accounts.save_fish_progress(user_id, fish_id, p)) {
+        const auto counted = _accounts.count_ad(user_id, fish_id, fish->required_ads, now,
+                                                FishCatalogue::WEEK_SECONDS);
+        if (!counted) {
             return http::error(http::Status::InternalServerError,
                                QStringLiteral("The ad could not be counted."));
+        }
+        p = *counted;
+        // The ad that unlocks the fish makes it the active one.
+        if (p.unlock_expires_at > now && _accounts.set_active_fish(user_id, fish_id)) {
+            account->active_fish_id = fish_id;
         }
         progress.insert(fish_id, p);
     }

@@ -196,6 +196,42 @@ private Q_SLOTS:
         QVERIFY(!store.set_active_fish(QStringLiteral("nobody"), QStringLiteral("goldfish")));
     }
 
+    void ads_count_to_a_week_unlock_data() { engines(); }
+    void ads_count_to_a_week_unlock() {
+        open_fresh();
+        if (!_db) {
+            return;
+        }
+        // A second connection stands for a second server process on the same database.
+        QFETCH(QString, url);
+        QString error;
+        const auto second_db = Database::open(url, sqlite_path(), &error);
+        QVERIFY2(second_db, qPrintable(error));
+        AccountStore one(*_db, _clock);
+        AccountStore two(*second_db, _clock);
+        const QString id = one.create_guest(QStringLiteral("Dory"))->account.user_id;
+        const qint64 now = _clock.unix_seconds();
+        const QString fish = QStringLiteral("goldfish");
+
+        for (int i = 1; i <= 6; ++i) {
+            const auto p = (i % 2 ? one : two).count_ad(id, fish, 7, now, 604800);
+            QVERIFY(p);
+            QCOMPARE(p->ads_watched, i);
+            QCOMPARE(p->unlock_expires_at, 0);
+        }
+        auto p = two.count_ad(id, fish, 7, now, 604800);
+        QCOMPARE(p->ads_watched, 0);
+        QCOMPARE(p->unlock_expires_at, now + 604800);
+        // While the week runs, nothing more counts.
+        p = one.count_ad(id, fish, 7, now + 10, 604800);
+        QCOMPARE(p->ads_watched, 0);
+        QCOMPARE(p->unlock_expires_at, now + 604800);
+        // After it, the count starts over.
+        p = one.count_ad(id, fish, 7, now + 604800, 604800);
+        QCOMPARE(p->ads_watched, 1);
+        QCOMPARE(p->unlock_expires_at, 0);
+    }
+
     void notifications_newest_first_data() { engines(); }
     void notifications_newest_first() {
         open_fresh();
