@@ -33,6 +33,14 @@ using gw::NetworkManager;
 
 namespace {
 
+QStringList g_log;
+QtMessageHandler g_previous_handler = nullptr;
+
+void capture(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
+    g_log << msg;
+    g_previous_handler(type, context, msg);
+}
+
 // Game units per second of a clownfish at size factor 1, as the client's prediction moves it.
 constexpr double CLOWNFISH_SPEED = 230.0;
 constexpr char ADMIN_KEY[] = GILLWICK_E2E_ADMIN_KEY;
@@ -196,6 +204,8 @@ private Q_SLOTS:
     void account_changes_reach_server();
     void private_room_joined_by_invite_code();
     void notifications_over_http_and_link();
+    void push_token_registration_is_accepted_data();
+    void push_token_registration_is_accepted();
     void fish_catalogue_against_server();
 
 private:
@@ -208,6 +218,7 @@ private:
 };
 
 void TestE2e::initTestCase() {
+    g_previous_handler = qInstallMessageHandler(capture);
     QVERIFY(_dir.isValid());
     gw::Storage::set_data_dir(_dir.filePath(QStringLiteral("client")));
 }
@@ -647,6 +658,38 @@ void TestE2e::private_room_joined_by_invite_code() {
         QCOMPARE(failed[0][0].toString(), QStringLiteral("Wrong invite code."));
         QVERIFY(stranger.nm.current_room_id.isEmpty());
     }
+
+    // A room for one is full once its creator is in.
+    Client solo(_server->port(), QStringLiteral("Solo"));
+    bool solo_created = false;
+    solo.nm.create_room(QStringLiteral("Just Me"), 1, 0, QStringLiteral("ME1"), &ctx,
+                        [&](bool ok, const QVariantMap&) { solo_created = ok; });
+    QTRY_VERIFY_WITH_TIMEOUT(solo_created && solo.own.has_value(), 10000);
+    Client late(_server->port(), QStringLiteral("Late"));
+    QSignalSpy refused(&late.nm, &NetworkManager::room_join_failed);
+    late.nm.join_room(QString(), QStringLiteral("me1"));
+    QTRY_COMPARE_WITH_TIMEOUT(refused.count(), 1, 10000);
+    QCOMPARE(refused[0][0].toString(), QStringLiteral("Room is full."));
+}
+
+void TestE2e::push_token_registration_is_accepted_data() {
+    QTest::addColumn<bool>("account");
+    QTest::newRow("account with its token") << true;
+    QTest::newRow("local guest") << false;
+}
+
+void TestE2e::push_token_registration_is_accepted() {
+    QFETCH(bool, account);
+    Client c(_server->port(), QStringLiteral("Pushy"), !account);
+    if (account) {
+        c.nm.guest_login(QStringLiteral("Pushy"));
+        QTRY_VERIFY_WITH_TIMEOUT(!c.nm.jwt_token.isEmpty(), 5000);
+    }
+    g_log.clear();
+    c.nm.register_fcm_token_http(QStringLiteral("push-token-1"));
+    const QString expected =
+        QStringLiteral("[NetworkManager] FCM token registered on server, HTTP 200");
+    QTRY_VERIFY2_WITH_TIMEOUT(g_log.contains(expected), qPrintable(g_log.join(u'\n')), 5000);
 }
 
 void TestE2e::notifications_over_http_and_link() {
