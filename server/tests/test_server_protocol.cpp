@@ -8,6 +8,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebSocket>
 #include <memory>
@@ -621,10 +622,14 @@ private Q_SLOTS:
     }
 
     void executable_listens_and_stops_on_sigterm() {
+        // The server keeps a database in its data folder; keep it out of the user's home.
+        QTemporaryDir data;
+        QVERIFY(data.isValid());
         QProcess proc;
         proc.start(QStringLiteral(GILLWICK_SERVER_BIN),
                    {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--seed"),
-                    QStringLiteral("3"), QStringLiteral("--tick-rate"), QStringLiteral("30")});
+                    QStringLiteral("3"), QStringLiteral("--tick-rate"), QStringLiteral("30"),
+                    QStringLiteral("--data-dir"), data.path()});
         QVERIFY(proc.waitForStarted());
         QByteArray out;
         QVERIFY(QTest::qWaitFor(
