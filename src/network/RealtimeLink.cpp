@@ -100,8 +100,17 @@ void RealtimeLink::process(double dt) {
                 connect_websocket();
             }
         }
+    } else if (_state == State::Opening) {
+        _opening_time += dt;
+        if (_opening_time >= OPEN_TIMEOUT_S) {
+            qInfo().noquote() << "[NetworkManager] WebSocket open timed out (>10s) - retrying";
+            ++_stats.open_timeouts;
+            // Handled as a failed attempt: the link is closed and the reconnect timer retries.
+            _ws->abort();
+            _state = _read_state();
+        }
     }
-    // Opening or closing: nothing else happens this frame.
+    // Closing: nothing else happens this frame.
 }
 
 void RealtimeLink::_connected_edge() {
@@ -153,6 +162,7 @@ void RealtimeLink::connect_websocket() {
     connect(_ws.get(), &QWebSocket::textMessageReceived, this,
             [this](const QString& text) { _incoming.push_back(text.toUtf8()); });
     _last_packet_time_ms = _clock.monotonic_ms();
+    _opening_time = 0.0;
     ++_stats.connect_attempts;
     const QString address = url();
     qInfo().noquote() << QStringLiteral("[NetworkManager] Connecting to WebSocket: ") + address;

@@ -29,6 +29,7 @@ struct RoomState {
 struct LinkStats {
     qint64 connect_attempts = 0;
     qint64 connections = 0; // connected edges; every one after the first is a reconnect
+    qint64 open_timeouts = 0;
     qint64 frames_received = 0;
 };
 
@@ -45,6 +46,9 @@ public:
     static constexpr qint64 TICK_TIMEOUT_MS = 4500;
     static constexpr double FIRST_RETRY_S = 1.0;
     static constexpr double RETRY_S = 2.0;
+    // A server that accepts the connection but never answers the upgrade would otherwise keep
+    // the link opening forever, so an attempt gets this much frame time to open.
+    static constexpr double OPEN_TIMEOUT_S = 10.0;
 
     // What the link needs from its owner: the server address, the messages it sends on its own
     // and the handling of what arrives.
@@ -124,6 +128,8 @@ private:
     bool _is_ws_connected = false;
     bool _should_keep_connected = false;
     double _reconnect_timer = 0.0;
+    // Frame time spent opening since the current attempt started.
+    double _opening_time = 0.0;
     qint64 _last_packet_time_ms = 0;
     std::deque<QByteArray> _pending_outgoing_messages;
     bool _paused_in_room = false;

@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebSocket>
@@ -118,6 +120,7 @@ private Q_SLOTS:
     void drop_in_room_reconnects_with_auth_and_rejoin();
     void reconnect_timer_runs_one_then_two_seconds();
     void watchdog_fires_only_in_a_room();
+    void open_that_never_finishes_is_abandoned_and_retried();
     void leave_while_down_is_dropped_but_clears_state();
     void disconnect_stops_reopening();
     void background_and_resume();
@@ -366,6 +369,64 @@ void TestNetworkLink::watchdog_fires_only_in_a_room() {
         [&] { return _server->connections() == 2 && _server->received(1).size() >= 2; }));
     QCOMPARE(_server->actions(1), (QStringList{QStringLiteral("auth"), QStringLiteral("rejoin")}));
     QCOMPARE(reconnecting.count(), 1);
+}
+
+void TestNetworkLink::open_that_never_finishes_is_abandoned_and_retried() {
+    // Accepts the connection and never answers the upgrade.
+    QTcpServer silent;
+    int accepted = 0;
+    connect(&silent, &QTcpServer::newConnection, this, [&] {
+        while (QTcpSocket* s = silent.nextPendingConnection()) {
+            s->setParent(&silent);
+            ++accepted;
+        }
+    });
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    const quint16 port = silent.serverPort();
+    _nm->server_ws_port = port;
+    QSignalSpy closed(_nm.get(), &NetworkManager::connection_closed);
+    QSignalSpy reconnecting(_nm.get(), &NetworkManager::reconnecting_state_changed);
+
+    _nm->connect_websocket();
+    QVERIFY(pump_until([&] { return accepted == 1; }));
+    for (int i = 0; i < 19; ++i) {
+        step(0.5);
+    }
+    QVERIFY(!_nm->link().is_closed());
+    QCOMPARE(_nm->link_stats().connect_attempts, 1);
+
+    QTest::ignoreMessage(QtInfoMsg, "[NetworkManager] WebSocket open timed out (>10s) - retrying");
+    step(0.5);
+    QVERIFY(_nm->link().is_closed());
+    QCOMPARE(_nm->link_stats().open_timeouts, 1);
+    // A link that never opened has no closed edge and no reconnecting notice.
+    QCOMPARE(closed.count(), 0);
+    QCOMPARE(reconnecting.count(), 0);
+
+    // The reconnect timer takes over as after a refused attempt; the first one started with the
+    // timer at zero, so the retry comes at once and sets it to 2.0 s.
+    step(0.1);
+    QCOMPARE(_nm->link_stats().connect_attempts, 2);
+    QVERIFY(pump_until([&] { return accepted == 2; }));
+    QTest::ignoreMessage(QtInfoMsg, "[NetworkManager] WebSocket open timed out (>10s) - retrying");
+    for (int i = 0; i < 20; ++i) {
+        step(0.5);
+    }
+    QVERIFY(_nm->link().is_closed());
+    step(1.9);
+    QCOMPARE(_nm->link_stats().connect_attempts, 2);
+
+    // A server that answers again on the same port is reached by the next attempt.
+    silent.close();
+    _server->stop_listening();
+    QVERIFY(_server->listen(port));
+    step(0.2);
+    QCOMPARE(_nm->link_stats().connect_attempts, 3);
+    QVERIFY(pump_until([&] {
+        return _nm->is_connected_to_server() && _server->connections() == 1 &&
+               !_server->received(0).empty();
+    }));
+    QCOMPARE(_server->actions(0), QStringList{QStringLiteral("auth")});
 }
 
 void TestNetworkLink::leave_while_down_is_dropped_but_clears_state() {
