@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWebSocket>
 #include <QWebSocketServer>
 
@@ -33,6 +34,15 @@ public:
                         [this, ws](const QString& t) { _on_message(ws, t); });
             }
         });
+        // A frame of an unknown kind every half second keeps the probe's tick watchdog quiet
+        // on a loaded machine, where the test's own pauses between ticks can pass 4.5 s.
+        _keepalive.setInterval(500);
+        connect(&_keepalive, &QTimer::timeout, this, [this] {
+            if (!_clients.empty() && _clients.back()->state() == QAbstractSocket::ConnectedState) {
+                _clients.back()->sendTextMessage(QStringLiteral(R"({"action":"keepalive"})"));
+            }
+        });
+        _keepalive.start();
     }
 
     // Accepted sockets belong to the caller of nextPendingConnection.
@@ -97,6 +107,7 @@ private:
 
     int _connections = 0;
     QString _player_id;
+    QTimer _keepalive;
     std::vector<QWebSocket*> _clients;
     std::vector<QJsonObject> _received;
     // Last, so that its sockets go while the records above still exist.
