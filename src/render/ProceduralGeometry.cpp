@@ -8,7 +8,9 @@
 namespace gw {
 
 ProceduralGeometry::ProceduralGeometry(QQuick3DObject* parent)
-    : QQuick3DGeometry(parent) {}
+    : QQuick3DGeometry(parent) {
+    _rebuild();
+}
 
 void ProceduralGeometry::set_mesh(std::shared_ptr<const Mesh> mesh) {
     _mesh = std::move(mesh);
@@ -74,10 +76,17 @@ QByteArray ProceduralGeometry::vertex_bytes(const Mesh& mesh) {
 
 void ProceduralGeometry::_rebuild() {
     clear();
-    if (!_mesh || _mesh->empty()) {
-        update();
-        return;
-    }
+    // Without a mesh the geometry still holds one zero-area triangle: the renderer cannot take
+    // an empty geometry (it divides by the vertex stride it never got) and brings the whole
+    // window down.
+    static const Mesh nothing = [] {
+        Mesh m;
+        for (int i = 0; i < 3; ++i)
+            m.add_vertex({}, {0, 1, 0}, {}, {0, 0, 0, 0});
+        m.add_triangle(0, 1, 2);
+        return m;
+    }();
+    const Mesh& mesh = _mesh && !_mesh->empty() ? *_mesh : nothing;
     setStride(STRIDE);
     setPrimitiveType(PrimitiveType::Triangles);
     addAttribute(Attribute::PositionSemantic, 0, Attribute::F32Type);
@@ -85,10 +94,10 @@ void ProceduralGeometry::_rebuild() {
     addAttribute(Attribute::TexCoord0Semantic, 6 * sizeof(float), Attribute::F32Type);
     addAttribute(Attribute::ColorSemantic, 8 * sizeof(float), Attribute::F32Type);
     addAttribute(Attribute::IndexSemantic, 0, Attribute::U32Type);
-    setVertexData(vertex_bytes(*_mesh));
-    QByteArray idx(static_cast<qsizetype>(_mesh->indices.size() * sizeof(std::uint32_t)),
+    setVertexData(vertex_bytes(mesh));
+    QByteArray idx(static_cast<qsizetype>(mesh.indices.size() * sizeof(std::uint32_t)),
                    Qt::Uninitialized);
-    std::memcpy(idx.data(), _mesh->indices.data(), static_cast<std::size_t>(idx.size()));
+    std::memcpy(idx.data(), mesh.indices.data(), static_cast<std::size_t>(idx.size()));
     setIndexData(idx);
     _apply_bounds();
     update();

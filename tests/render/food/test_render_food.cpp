@@ -77,6 +77,7 @@ void TestRenderFood::field_draws_kinds_flyer_and_distance() {
 import QtQuick
 import QtQuick3D
 import Gillwick.Scenes
+import Gillwick.Render
 View3D {
     id: view
     environment: SceneEnvironment {
@@ -88,6 +89,9 @@ View3D {
     PerspectiveCamera { id: cam; position: Qt.vector3d(0, 0.5, 14); fieldOfView: 25; clipNear: 0.1; clipFar: 400 }
     DirectionalLight { eulerRotation.x: -40; eulerRotation.y: -20; brightness: 1.2 }
     FoodField3D { batch: fieldBatch }
+    // Geometries without a mesh draw nothing and must not bring the window down.
+    Model { geometry: ProceduralGeometry { mesh_name: "" } materials: PrincipledMaterial {} }
+    Model { geometry: ProceduralGeometry { mesh_name: "nothing_here" } materials: PrincipledMaterial {} }
 }
 )")));
     QVERIFY2(view.status() == QQuickView::Ready,

@@ -21,6 +21,7 @@ private Q_SLOTS:
     void capacity_growth_keeps_entries_and_clamps();
     void mesh_cache_builds_once_per_name();
     void geometry_layout_and_fixed_bounds();
+    void geometry_without_mesh_keeps_a_drawable_layout();
     void qml_module_imports();
 };
 
@@ -123,6 +124,19 @@ void TestRenderAdapters::geometry_layout_and_fixed_bounds() {
     g.set_fixed_bounds(true);
     QCOMPARE(g.boundsMin(), QVector3D(-220, -40, -140));
     QCOMPARE(g.boundsMax(), QVector3D(220, 60, 140));
+}
+
+void TestRenderAdapters::geometry_without_mesh_keeps_a_drawable_layout() {
+    // The renderer divides by the stride: an empty geometry must still have one.
+    ProceduralGeometry fresh;
+    ProceduralGeometry unknown;
+    unknown.set_mesh_name(QStringLiteral("test_no_such_mesh"));
+    for (ProceduralGeometry* g : {&fresh, &unknown}) {
+        QCOMPARE(g->stride(), ProceduralGeometry::STRIDE);
+        QCOMPARE(g->attributeCount(), 5);
+        QVERIFY(g->vertexData().size() >= ProceduralGeometry::STRIDE);
+        QCOMPARE(g->vertex_count(), 0);
+    }
 }
 
 void TestRenderAdapters::qml_module_imports() {
