@@ -1,40 +1,56 @@
 #include "network/GameTickJson.h"
 
-#include <QByteArray>
-#include <QHash>
 #include <QLocale>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
 #include <string_view>
 
 namespace gw::tick_json {
 
 using simdjson::dom::element;
 using simdjson::dom::element_type;
-using std::string_view_literals::operator""sv;
 
 namespace {
 
-// Fish ids, names and species repeat in every tick: short strings are kept in a small cache so
-// that later ticks share them instead of converting and allocating them again.
+// Fish ids, names and species repeat in every tick: short strings are kept in a small
+// direct-mapped cache keyed by their bytes, so that later ticks share them instead of converting
+// and allocating them again. A string whose slot holds another one replaces it.
 QString qstring(std::string_view s) {
     constexpr size_t MAX_CACHED_BYTES = 48;
-    constexpr qsizetype MAX_CACHED = 4096;
-    const auto size = static_cast<qsizetype>(s.size());
+    constexpr size_t SLOTS = 1024; // a power of two
     if (s.size() > MAX_CACHED_BYTES) {
-        return QString::fromUtf8(s.data(), size);
+        return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
     }
-    thread_local QHash<QByteArray, QString> cache;
-    const auto it = cache.constFind(QByteArray::fromRawData(s.data(), size));
-    if (it != cache.constEnd()) {
-        return it.value();
+    struct Slot {
+        QString text;
+        bool used = false;
+        unsigned char size = 0;
+        char bytes[MAX_CACHED_BYTES] = {};
+    };
+    thread_local const std::unique_ptr<Slot[]> cache = std::make_unique<Slot[]>(SLOTS);
+    uint32_t hash = 2166136261u; // FNV-1a
+    for (const char c : s) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
     }
-    if (cache.size() >= MAX_CACHED) {
-        cache.clear();
+    Slot& slot = cache[hash & (SLOTS - 1)];
+    if (slot.used && slot.size == s.size() && std::memcmp(slot.bytes, s.data(), s.size()) == 0) {
+        return slot.text;
     }
-    QString text = QString::fromUtf8(s.data(), size);
-    cache.insert(QByteArray(s.data(), size), text);
-    return text;
+    slot.text = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    slot.used = true;
+    slot.size = static_cast<unsigned char>(s.size());
+    if (!s.empty()) {
+        std::memcpy(slot.bytes, s.data(), s.size());
+    }
+    return slot.text;
+}
+
+// Fixed-length comparison, so the compiler inlines it instead of calling memcmp.
+template <size_t N>
+inline bool is(std::string_view k, const char (&name)[N]) {
+    return k.size() == N - 1 && std::memcmp(k.data(), name, N - 1) == 0;
 }
 
 inline std::optional<double> real_of(element e) {
@@ -68,16 +84,16 @@ std::optional<QString> string_of(element e) {
     return qstring(e.get_string().value_unsafe());
 }
 
-FishSnapshot read_fish(simdjson::dom::object o) {
-    FishSnapshot f;
+// Fills a snapshot built in place in its list, so no record is moved afterwards.
+void read_fish(simdjson::dom::object o, FishSnapshot& f) {
     for (const auto field : o) {
         const std::string_view k = field.key;
         const element v = field.value;
         switch (k.size()) {
         case 2:
-            if (k == "id"sv) {
+            if (is(k, "id")) {
                 f.id = text_of(v).value_or(QString());
-            } else if (k == "hp"sv) {
+            } else if (is(k, "hp")) {
                 f.hp = real_of(v);
             } else if (k[0] == 'p') {
                 if (k[1] == 'x') {
@@ -99,39 +115,39 @@ FishSnapshot read_fish(simdjson::dom::object o) {
             }
             break;
         case 3:
-            if (k == "bot"sv) {
+            if (is(k, "bot")) {
                 f.bot = bool_of(v).value_or(false);
             }
             break;
         case 4:
-            if (k == "name"sv) {
+            if (is(k, "name")) {
                 f.name = string_of(v);
             }
             break;
         case 5:
-            if (k == "scale"sv) {
+            if (is(k, "scale")) {
                 f.scale = real_of(v).value_or(1.0);
-            } else if (k == "score"sv) {
+            } else if (is(k, "score")) {
                 f.score = whole_fast(v);
-            } else if (k == "alive"sv) {
+            } else if (is(k, "alive")) {
                 f.alive = bool_of(v).value_or(true);
-            } else if (k == "maxHp"sv) {
+            } else if (is(k, "maxHp")) {
                 f.max_hp = real_of(v);
-            } else if (k == "boost"sv) {
+            } else if (is(k, "boost")) {
                 f.boost = bool_of(v).value_or(false);
             }
             break;
         case 6:
-            if (k == "fishId"sv) {
+            if (is(k, "fishId")) {
                 f.fish_id = string_of(v);
-            } else if (k == "facing"sv) {
+            } else if (is(k, "facing")) {
                 f.facing = real_of(v).value_or(1.0);
             }
             break;
         case 12:
-            if (k == "invulnerable"sv) {
+            if (is(k, "invulnerable")) {
                 f.invulnerable = bool_of(v).value_or(false);
-            } else if (k == "respawnTimer"sv) {
+            } else if (is(k, "respawnTimer")) {
                 f.respawn_timer = real_of(v).value_or(0.0);
             }
             break;
@@ -139,7 +155,6 @@ FishSnapshot read_fish(simdjson::dom::object o) {
             break;
         }
     }
-    return f;
 }
 
 // Foods come by the thousand in a full list, so keys are told apart by length and letters.
@@ -149,7 +164,7 @@ FoodItem read_food(simdjson::dom::object o) {
         const std::string_view k = field.key;
         const element v = field.value;
         if (k.size() == 2) {
-            if (k == "id"sv) {
+            if (is(k, "id")) {
                 int64_t id = 0;
                 food.id =
                     v.get_int64().get(id) == simdjson::SUCCESS ? id : food_id_of(v).value_or(0);
@@ -163,9 +178,9 @@ FoodItem read_food(simdjson::dom::object o) {
                     food.pz = d;
                 }
             }
-        } else if (k == "type"sv) {
+        } else if (is(k, "type")) {
             food.type = whole_fast(v).value_or(0);
-        } else if (k == "val"sv) {
+        } else if (is(k, "val")) {
             food.val = whole_fast(v).value_or(1);
         }
     }
@@ -177,13 +192,13 @@ std::optional<TickEventType> event_type_of(element e) {
     if (e.get_string().get(s) != simdjson::SUCCESS) {
         return std::nullopt;
     }
-    if (s == "eat_food"sv) {
+    if (is(s, "eat_food")) {
         return TickEventType::EatFood;
     }
-    if (s == "bite_damage"sv) {
+    if (is(s, "bite_damage")) {
         return TickEventType::BiteDamage;
     }
-    if (s == "eat_fish"sv) {
+    if (is(s, "eat_fish")) {
         return TickEventType::EatFish;
     }
     return std::nullopt;
@@ -196,16 +211,16 @@ std::optional<TickEvent> read_event(simdjson::dom::object o) {
     for (const auto field : o) {
         const std::string_view k = field.key;
         const element v = field.value;
-        if (k == "type"sv) {
+        if (is(k, "type")) {
             const auto t = event_type_of(v);
             known = t.has_value();
             ev.type = t.value_or(TickEventType::EatFood);
-        } else if (k == "source"sv) {
+        } else if (is(k, "source")) {
             ev.source = text_of(v).value_or(QString());
-        } else if (k == "target"sv) {
+        } else if (is(k, "target")) {
             ev.target = text_of(v).value_or(QString());
             ev.target_food_id = food_id_of(v);
-        } else if (k == "msg"sv) {
+        } else if (is(k, "msg")) {
             ev.msg = string_of(v).value_or(QStringLiteral("+1"));
         }
     }
@@ -221,13 +236,13 @@ LeaderboardEntry read_leader(simdjson::dom::object o, qint64 position) {
     for (const auto field : o) {
         const std::string_view k = field.key;
         const element v = field.value;
-        if (k == "rank"sv) {
+        if (is(k, "rank")) {
             entry.rank = whole_fast(v).value_or(position);
-        } else if (k == "id"sv) {
+        } else if (is(k, "id")) {
             entry.id = text_of(v).value_or(QString());
-        } else if (k == "name"sv) {
+        } else if (is(k, "name")) {
             entry.name = string_of(v).value_or(QStringLiteral("USER"));
-        } else if (k == "score"sv) {
+        } else if (is(k, "score")) {
             entry.score = whole_fast(v).value_or(0);
         }
     }
@@ -329,25 +344,25 @@ GameTick read_game_tick(simdjson::dom::object data) {
     for (const auto field : data) {
         const std::string_view k = field.key;
         const element v = field.value;
-        if (k == "fishes"sv) {
+        if (is(k, "fishes")) {
             tick.fishes = read_list<FishSnapshot>(v, [](std::vector<FishSnapshot>& out,
                                                         simdjson::dom::object o) {
-                              out.push_back(read_fish(o));
+                              read_fish(o, out.emplace_back());
                           }).value_or(std::vector<FishSnapshot>{});
-        } else if (k == "events"sv) {
+        } else if (is(k, "events")) {
             tick.events =
                 read_list<TickEvent>(v, [](std::vector<TickEvent>& out, simdjson::dom::object o) {
                     if (auto ev = read_event(o)) {
                         out.push_back(std::move(*ev));
                     }
                 });
-        } else if (k == "foodsFull"sv) {
+        } else if (is(k, "foodsFull")) {
             tick.foods_full = bool_of(v);
-        } else if (k == "foods"sv) {
+        } else if (is(k, "foods")) {
             tick.foods = read_foods(v);
-        } else if (k == "addedFoods"sv) {
+        } else if (is(k, "addedFoods")) {
             tick.added_foods = read_foods(v);
-        } else if (k == "leaderboard"sv) {
+        } else if (is(k, "leaderboard")) {
             tick.leaderboard =
                 read_list<LeaderboardEntry>(v, [](std::vector<LeaderboardEntry>& out,
                                                   simdjson::dom::object o) {

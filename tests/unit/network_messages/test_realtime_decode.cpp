@@ -379,10 +379,30 @@ void TestRealtimeDecode::decoder_survives_reuse_across_sizes() {
     for (int round = 0; round < 2; ++round) {
         const GameTick t = tick_of(R"({"fishes":[)" + fishes + "]}");
         QCOMPARE(t.fishes.size(), size_t(6000));
-        for (int i = 0; i < 6000; i += 997) {
+        for (int i = 0; i < 6000; ++i) {
             QCOMPARE(t.fishes[size_t(i)].id, u"f"_qs + QString::number(i));
             QCOMPARE(t.fishes[size_t(i)].name,
                      std::optional<QString>(u"n"_qs + QString::number(i % 7)));
+        }
+    }
+    // Cached (up to 48 bytes) and uncached lengths, texts of one length that differ in their last
+    // byte, and an escaped text, each read twice so that the second read comes from the cache.
+    const QList<QByteArray> names = {"",
+                                     QByteArray(47, 'a') + "b",
+                                     QByteArray(47, 'a') + "c",
+                                     QByteArray(48, 'a') + "b",
+                                     R"(Bal\u0131k)", // escaped in JSON
+                                     "x"};
+    QByteArray named;
+    for (const QByteArray& n : names) {
+        named += (named.isEmpty() ? "" : ",") + QByteArray(R"({"name":")") + n + "\"}";
+    }
+    for (int round = 0; round < 2; ++round) {
+        const GameTick t = tick_of(R"({"fishes":[)" + named + "]}");
+        QCOMPARE(t.fishes.size(), size_t(names.size()));
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const QString expected = i == 4 ? u"Balık"_qs : QString::fromLatin1(names[i]);
+            QCOMPARE(t.fishes[size_t(i)].name, std::optional<QString>(expected));
         }
     }
     const QByteArray prefix = R"({"action":"auth_ok","playerId":"abcdef"})";
