@@ -29,6 +29,10 @@ public:
     explicit FollowCamera(HeightFn height)
         : _height(std::move(height)) {}
 
+    // Poses the nodes from the resting state (origin, heading 0, pitch 8) without marking the
+    // camera initialised, so the first real target still snaps.
+    void place_at_rest(double size_factor = 1.0) { _place(camera_scale(size_factor)); }
+
     static double camera_scale(double size_factor);
 
     void update_tps_camera(const QVector3D& target, double heading_deg, double pitch_deg,

@@ -17,7 +17,7 @@ OceanWorld3D::OceanWorld3D(QObject* parent)
     , _creatures([this](double x, double z) { return _terrain.terrain_h(x, z); })
     , _scenery(_terrain)
     , _render(this) {
-    _camera.update_tps_camera(QVector3D(0, 0, 0), 0.0, 8.0);
+    _camera.place_at_rest();
 }
 
 void OceanWorld3D::componentComplete() {

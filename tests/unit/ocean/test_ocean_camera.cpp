@@ -21,6 +21,7 @@ class TestOceanCamera : public QObject {
 private Q_SLOTS:
     void first_call_snaps_to_rig_pose_data();
     void first_call_snaps_to_rig_pose();
+    void world_camera_snaps_on_its_first_target();
     void follow_smooth_snap_data();
     void follow_smooth_snap();
     void heading_wraps_the_short_way_and_banks_into_the_turn();
@@ -60,6 +61,20 @@ void TestOceanCamera::first_call_snaps_to_rig_pose() {
     const QVector3D view =
         (p.rig_rotation * p.pitch_rotation * p.camera_rotation).rotatedVector(QVector3D(0, 0, -1));
     QVERIFY(qAbs(view.z() - 1.0f) < 1e-5f);
+}
+
+// The world poses its camera at rest before the arena drives it; the arena's first target, even
+// one a few units from the origin, must still cut straight to the rig pose.
+void TestOceanCamera::world_camera_snaps_on_its_first_target() {
+    OceanWorld3D world;
+    QVERIFY(!world.camera().initialised());
+    QVERIFY(qAbs(world.rig_position().y() - 0.4f * 0.88f) < 1e-5f);
+    const QVector3D target(6, 8, 0);
+    world.update_tps_camera(target, 40.0, 0.0, 1.0, 0.016);
+    QCOMPARE(world.camera().smoothed_target(), target);
+    QCOMPARE(world.camera().heading(), 40.0);
+    QCOMPARE(world.camera().pitch(), 0.0);
+    QCOMPARE(world.camera().bank(), 0.0);
 }
 
 void TestOceanCamera::follow_smooth_snap_data() {
