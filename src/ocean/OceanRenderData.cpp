@@ -52,7 +52,12 @@ ProceduralGeometry* OceanRenderData::geometry(const QString& key) {
     g->QObject::setParent(_owner);
     QQmlEngine::setObjectOwnership(g, QQmlEngine::CppOwnership);
     g->set_mesh(mesh);
-    if (!terrain) {
+    if (key == QLatin1String("minnow")) {
+        // The schools only sweep the arena's middle water.
+        g->set_bounds_min(QVector3D(-190, -30, -110));
+        g->set_bounds_max(QVector3D(190, 50, 110));
+        g->set_fixed_bounds(true);
+    } else if (!terrain) {
         // Instanced batches spread over the whole ocean: a fixed box so they are never culled.
         g->set_bounds_min(QVector3D(-320, -60, -240));
         g->set_bounds_max(QVector3D(320, 80, 240));
