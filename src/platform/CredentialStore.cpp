@@ -13,6 +13,16 @@ bool is_store_failure(QKeychain::Error e) {
     return e != QKeychain::NoError && e != QKeychain::EntryNotFound &&
            e != QKeychain::CouldNotDeleteEntry;
 }
+
+// Every job works on the one entry and never falls back to a plain file.
+template <typename Job>
+Job* make_job(const QString& service, const QString& key) {
+    auto* job = new Job(service);
+    job->setInsecureFallback(false);
+    job->setAutoDelete(true);
+    job->setKey(key);
+    return job;
+}
 } // namespace
 
 KeychainCredentialStore::KeychainCredentialStore(QString service, QString key, int read_timeout_ms,
@@ -29,10 +39,7 @@ QString KeychainCredentialStore::read_token() {
     if (_memory_only) {
         return {};
     }
-    auto* job = new QKeychain::ReadPasswordJob(_service);
-    job->setInsecureFallback(false);
-    job->setAutoDelete(true);
-    job->setKey(_key);
+    auto* job = make_job<QKeychain::ReadPasswordJob>(_service, _key);
 
     bool done = false;
     QKeychain::Error error = QKeychain::NoError;
@@ -73,17 +80,9 @@ void KeychainCredentialStore::write_token(const QString& token) {
     if (_memory_only) {
         return;
     }
-    auto* job = new QKeychain::WritePasswordJob(_service);
-    job->setInsecureFallback(false);
-    job->setAutoDelete(true);
-    job->setKey(_key);
+    auto* job = make_job<QKeychain::WritePasswordJob>(_service, _key);
     job->setTextData(token);
-    QObject::connect(job, &QKeychain::Job::finished, this, [this](QKeychain::Job* j) {
-        if (is_store_failure(j->error())) {
-            _fall_back_to_memory();
-        }
-    });
-    job->start();
+    _start_in_background(job);
 }
 
 void KeychainCredentialStore::remove_token() {
@@ -94,10 +93,10 @@ void KeychainCredentialStore::remove_token() {
     if (_memory_only) {
         return;
     }
-    auto* job = new QKeychain::DeletePasswordJob(_service);
-    job->setInsecureFallback(false);
-    job->setAutoDelete(true);
-    job->setKey(_key);
+    _start_in_background(make_job<QKeychain::DeletePasswordJob>(_service, _key));
+}
+
+void KeychainCredentialStore::_start_in_background(QKeychain::Job* job) {
     QObject::connect(job, &QKeychain::Job::finished, this, [this](QKeychain::Job* j) {
         if (is_store_failure(j->error())) {
             _fall_back_to_memory();

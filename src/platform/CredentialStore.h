@@ -4,6 +4,10 @@
 #include <QString>
 #include <optional>
 
+namespace QKeychain {
+class Job;
+}
+
 namespace gw {
 
 // Protected storage for the session token. Implementations never write the token to a plain file
@@ -55,6 +59,8 @@ public:
 
 private:
     void _fall_back_to_memory();
+    // Writes and removals: a store that fails to answer moves the token to memory.
+    void _start_in_background(QKeychain::Job* job);
 
     QString _service;
     QString _key;
