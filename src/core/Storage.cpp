@@ -1,5 +1,7 @@
 #include "core/Storage.h"
 
+#include "core/JsonRead.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -27,7 +29,9 @@ QString Storage::data_dir() {
     return dir;
 }
 
-void Storage::set_data_dir(const QString& dir) { override_dir() = dir; }
+void Storage::set_data_dir(const QString& dir) {
+    override_dir() = dir;
+}
 
 void Storage::apply_command_line(const QStringList& args) {
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -45,7 +49,9 @@ QString Storage::path(const QString& file_name) {
     return QDir(data_dir()).filePath(file_name);
 }
 
-bool Storage::exists(const QString& file_name) { return QFile::exists(path(file_name)); }
+bool Storage::exists(const QString& file_name) {
+    return QFile::exists(path(file_name));
+}
 
 std::optional<QByteArray> Storage::read(const QString& file_name) {
     QFile f(path(file_name));
@@ -53,6 +59,14 @@ std::optional<QByteArray> Storage::read(const QString& file_name) {
         return std::nullopt;
     }
     return f.readAll();
+}
+
+std::optional<QJsonObject> Storage::read_object(const QString& file_name) {
+    const std::optional<QByteArray> content = read(file_name);
+    if (!content) {
+        return std::nullopt;
+    }
+    return json::parse_object(*content);
 }
 
 bool Storage::write(const QString& file_name, const QByteArray& content) {

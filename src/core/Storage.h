@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QString>
 #include <optional>
 
@@ -22,6 +23,9 @@ public:
     static bool exists(const QString& file_name);
     // The whole content, or nothing when the file is missing or unreadable.
     static std::optional<QByteArray> read(const QString& file_name);
+    // The whole file as a JSON object, or nothing when it is missing, unreadable or not an
+    // object; the small settings and record files all read this way.
+    static std::optional<QJsonObject> read_object(const QString& file_name);
     // Replaces the whole file through a temporary file and a rename, so a reader sees either the
     // old content or the new one, never half of it. Returns false on any failure.
     static bool write(const QString& file_name, const QByteArray& content);

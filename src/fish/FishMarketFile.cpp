@@ -17,11 +17,7 @@ constexpr QLatin1StringView K_UNLOCKS{"tempUnlocks"};
 
 LocalUnlocks FishMarketFile::load() {
     LocalUnlocks out;
-    const std::optional<QByteArray> content = Storage::read(QString::fromLatin1(FILE_NAME));
-    if (!content) {
-        return out;
-    }
-    const std::optional<QJsonObject> root = json::parse_object(*content);
+    const std::optional<QJsonObject> root = Storage::read_object(QString::fromLatin1(FILE_NAME));
     if (!root) {
         return out;
     }

@@ -26,11 +26,7 @@ LocalizationManager::LocalizationManager(QObject* parent)
 
 void LocalizationManager::_load() {
     _current_lang = QStringLiteral("en");
-    const std::optional<QByteArray> content = Storage::read(QString::fromLatin1(LANG_FILE));
-    if (!content) {
-        return;
-    }
-    const std::optional<QJsonObject> root = json::parse_object(*content);
+    const std::optional<QJsonObject> root = Storage::read_object(QString::fromLatin1(LANG_FILE));
     if (!root) {
         return;
     }

@@ -101,11 +101,7 @@ void PlayerSession::apply_record(const QJsonObject& o) {
 }
 
 bool PlayerSession::load() {
-    const std::optional<QByteArray> text = Storage::read(QString::fromLatin1(FILE_NAME));
-    if (!text) {
-        return false;
-    }
-    const std::optional<QJsonObject> record = json::parse_object(*text);
+    const std::optional<QJsonObject> record = Storage::read_object(QString::fromLatin1(FILE_NAME));
     if (!record) {
         return false;
     }
