@@ -3,6 +3,7 @@
 #include "platform/CredentialStore.h"
 #include "platform/DesktopGoogleSignIn.h"
 #include "platform/NativePlugin.h"
+#include "support/ConsoleCapture.h"
 #include "support/ScriptedHttpServer.h"
 
 #include <QDir>
@@ -22,14 +23,7 @@ using namespace gw;
 
 namespace {
 
-QStringList g_console;
-QtMessageHandler g_previous = nullptr;
-
-void capture(QtMsgType type, const QMessageLogContext& ctx, const QString& msg) {
-    g_console << msg;
-    if (g_previous)
-        g_previous(type, ctx, msg);
-}
+QStringList& g_console = gw::test::ConsoleCapture::lines();
 
 struct Outcome {
     bool done = false;
@@ -113,11 +107,11 @@ void TestGoogleSignIn::initTestCase() {
     if (!QDir(QStringLiteral(REPO_ROOT "/node_modules/oauth2-mock-server")).exists())
         QSKIP("oauth2-mock-server is not installed; run npm ci at the repository root");
     QVERIFY2(start_mock(_mock, &_issuer), "the OpenID Connect mock did not start");
-    g_previous = qInstallMessageHandler(capture);
+    gw::test::ConsoleCapture::install();
 }
 
 void TestGoogleSignIn::cleanupTestCase() {
-    qInstallMessageHandler(g_previous);
+    gw::test::ConsoleCapture::uninstall();
     if (_mock.state() != QProcess::NotRunning) {
         _mock.closeWriteChannel();
         if (!_mock.waitForFinished(3000))

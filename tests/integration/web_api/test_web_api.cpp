@@ -3,6 +3,7 @@
 #include "platform/CredentialStore.h"
 #include "platform/FakeNativePlugin.h"
 #include "platform/NativePlugin.h"
+#include "support/ConsoleCapture.h"
 #include "support/ScriptedHttpServer.h"
 
 #include <QJsonDocument>
@@ -19,14 +20,7 @@ using gw::test::ScriptedReply;
 
 namespace {
 
-QStringList g_console;
-QtMessageHandler g_previous = nullptr;
-
-void capture(QtMsgType type, const QMessageLogContext& ctx, const QString& msg) {
-    g_console << msg;
-    if (g_previous)
-        g_previous(type, ctx, msg);
-}
+QStringList& g_console = gw::test::ConsoleCapture::lines();
 
 QJsonObject body_of(const std::optional<gw::test::RecordedRequest>& r) {
     return r ? QJsonDocument::fromJson(r->body).object() : QJsonObject();
@@ -112,11 +106,11 @@ private:
 };
 
 void TestWebApi::initTestCase() {
-    g_previous = qInstallMessageHandler(capture);
+    gw::test::ConsoleCapture::install();
 }
 
 void TestWebApi::cleanupTestCase() {
-    qInstallMessageHandler(g_previous);
+    gw::test::ConsoleCapture::uninstall();
 }
 
 void TestWebApi::init() {
