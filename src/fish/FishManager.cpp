@@ -137,7 +137,7 @@ void FishManager::fetch_fish_list() {
 
     // The account's requests carry its token: the server answers an account only to its owner.
     const HttpRequest request = _network.web_api().account_request(
-        "GET", QStringLiteral("/api/fish"), REQUEST_TIME_LIMIT_MS);
+        "GET", QStringLiteral("/api/fish"), WebApi::FISH_LIMIT_MS);
     _network.http().send(request, this, [this](const HttpReply& reply) {
         _is_loading = false;
         Q_EMIT loading_changed();
@@ -212,7 +212,7 @@ void FishManager::unlock_fish_with_ad(const QString& target_fish_id, QObject* co
 
 void FishManager::_post_watch_ad(const QString& target, const Answer& answer) {
     HttpRequest request = _network.web_api().account_request(
-        "POST", QStringLiteral("/api/fish/watch-ad"), REQUEST_TIME_LIMIT_MS, true);
+        "POST", QStringLiteral("/api/fish/watch-ad"), WebApi::FISH_LIMIT_MS, true);
     request.body = QJsonObject{{QString(K_ID), target}};
     _network.http().send(request, this, [this, target, answer](const HttpReply& reply) {
         if (const std::optional<QJsonObject> body = reply.object()) {
@@ -317,7 +317,7 @@ void FishManager::select_fish(const QString& target_fish_id, QObject* context,
 
     if (!_network.user_id.isEmpty()) {
         HttpRequest request = _network.web_api().account_request(
-            "POST", QStringLiteral("/api/fish/select"), REQUEST_TIME_LIMIT_MS);
+            "POST", QStringLiteral("/api/fish/select"), WebApi::FISH_LIMIT_MS);
         request.body = QJsonObject{{QString(K_ID), target_fish_id}};
         _network.http().send(request, this, [](const HttpReply&) {});
     }

@@ -30,7 +30,6 @@ class FishManager : public QObject {
 
 public:
     static constexpr qint64 WEEK_SECONDS = FishRules::WEEK_SECONDS;
-    static constexpr int REQUEST_TIME_LIMIT_MS = 5000;
 
     using ResultCallback = std::function<void(bool success, const QString& message)>;
 
