@@ -6,11 +6,8 @@
 
 namespace gw::json {
 
-std::optional<qint64> whole(const QJsonValue& v) {
-    if (!v.isDouble()) {
-        return std::nullopt;
-    }
-    const double d = std::trunc(v.toDouble());
+std::optional<qint64> whole(double value) {
+    const double d = std::trunc(value);
     if (!std::isfinite(d)) {
         return std::nullopt;
     }
@@ -23,6 +20,10 @@ std::optional<qint64> whole(const QJsonValue& v) {
         return static_cast<qint64>(hi);
     }
     return static_cast<qint64>(d);
+}
+
+std::optional<qint64> whole(const QJsonValue& v) {
+    return v.isDouble() ? whole(v.toDouble()) : std::nullopt;
 }
 
 qint64 read_int(const QJsonObject& o, QLatin1StringView key, qint64 def) {

@@ -12,7 +12,9 @@ namespace gw {
 // gives the caller's default, and whole-number fields cut any fraction toward zero.
 namespace json {
 
-// A number cut toward zero and held to the 64-bit range; anything else gives nothing.
+// A real cut toward zero and held to the 64-bit range; NaN and infinities give nothing.
+std::optional<qint64> whole(double d);
+// A JSON number read the same way; anything else gives nothing.
 std::optional<qint64> whole(const QJsonValue& v);
 
 qint64 read_int(const QJsonObject& o, QLatin1StringView key, qint64 def = 0);

@@ -1,5 +1,7 @@
 #include "network/GameTickJson.h"
 
+#include "core/JsonRead.h"
+
 #include <QLocale>
 #include <cmath>
 #include <cstring>
@@ -298,21 +300,8 @@ std::optional<qint64> whole_of(element e) {
         constexpr auto top = static_cast<uint64_t>(std::numeric_limits<qint64>::max());
         return static_cast<qint64>(u > top ? top : u);
     }
-    case element_type::DOUBLE: {
-        const double d = std::trunc(e.get_double().value_unsafe());
-        if (!std::isfinite(d)) {
-            return std::nullopt;
-        }
-        constexpr double lo = static_cast<double>(std::numeric_limits<qint64>::min());
-        constexpr double hi = 9223372036854774784.0; // largest double below 2^63
-        if (d <= lo) {
-            return std::numeric_limits<qint64>::min();
-        }
-        if (d >= hi) {
-            return static_cast<qint64>(hi);
-        }
-        return static_cast<qint64>(d);
-    }
+    case element_type::DOUBLE:
+        return json::whole(e.get_double().value_unsafe());
     default:
         return std::nullopt;
     }
