@@ -34,6 +34,9 @@ struct RealtimeService::Connection {
     qint64 last_input_seq = 0;
     double tokens = 2 * MESSAGES_PER_SECOND;
     qint64 tokens_ms = 0;
+    qint64 opened_ms = 0;
+    bool closing = false;
+    qint64 closing_ms = 0;
 };
 
 namespace {
@@ -125,6 +128,7 @@ void RealtimeService::accept(QWebSocket* socket) {
     auto c = std::make_unique<Connection>();
     c->socket = socket;
     c->tokens_ms = Clock::system().monotonic_ms();
+    c->opened_ms = c->tokens_ms;
     Connection* raw = c.get();
     _connections.push_back(std::move(c));
     connect(socket, &QWebSocket::textMessageReceived, this,
@@ -295,6 +299,8 @@ void RealtimeService::_handle_auth(Connection& c, const QJsonObject& msg) {
             other->room_id.clear();
         }
         other->authed = false;
+        other->closing = true;
+        other->closing_ms = Clock::system().monotonic_ms();
         other->socket->close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("replaced"));
     }
 
@@ -458,8 +464,27 @@ void RealtimeService::_leave_room(Connection& c) {
     c.room_id.clear();
 }
 
+void RealtimeService::_close_silent_links() {
+    const qint64 now = Clock::system().monotonic_ms();
+    for (const auto& c : _connections) {
+        if (c->authed) {
+            continue;
+        }
+        if (!c->closing && now - c->opened_ms > _auth_time_limit_ms) {
+            c->closing = true;
+            c->closing_ms = now;
+            c->socket->close(QWebSocketProtocol::CloseCodePolicyViolated,
+                             QStringLiteral("no sign-in"));
+        } else if (c->closing && now - c->closing_ms > _auth_time_limit_ms) {
+            // A peer that never answers the closing handshake loses its socket outright.
+            c->socket->abort();
+        }
+    }
+}
+
 void RealtimeService::tick() {
     const double dt = 1.0 / _tick_rate;
+    _close_silent_links();
     _rooms.step(dt);
 
     QHash<QString, std::vector<Connection*>> members;

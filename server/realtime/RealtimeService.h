@@ -35,6 +35,8 @@ public:
     static constexpr qsizetype NICKNAME_LENGTH = 24;
     static constexpr qsizetype PLAYER_ID_LENGTH = 64;
     static constexpr int MAX_RESUME_SCORE = 5000;
+    // A link that has not signed in by then is closed, so idle sockets cannot pile up.
+    static constexpr qint64 AUTH_TIME_LIMIT_MS = 15000;
 
     RealtimeService(RoomRegistry& rooms, NotificationHub& notifications, int tick_rate,
                     std::uint64_t seed, QObject* parent = nullptr);
@@ -50,6 +52,7 @@ public:
     void tick();
 
     int tick_rate() const { return _tick_rate; }
+    void set_auth_time_limit_ms(qint64 ms) { _auth_time_limit_ms = ms; }
     int connection_count() const { return int(_connections.size()); }
 
 private:
@@ -63,6 +66,7 @@ private:
     void _handle_input(Connection& c, const QJsonObject& msg);
     void _enter_room(Connection& c, Room& room, const QString& fish_id);
     void _leave_room(Connection& c);
+    void _close_silent_links();
     void _drop(QWebSocket* socket);
     void _send(Connection& c, const QJsonObject& msg);
     void _send_join_error(Connection& c, const QString& message);
@@ -81,6 +85,7 @@ private:
     std::vector<std::unique_ptr<Connection>> _connections;
     bool _rooms_dirty = false;
     double _since_rooms_push = 0.0;
+    qint64 _auth_time_limit_ms = AUTH_TIME_LIMIT_MS;
 };
 
 } // namespace gw

@@ -1,7 +1,11 @@
 #include "server/GameServer.h"
 #include "server/InMemoryAccountDirectory.h"
+#include "server/realtime/RealtimeService.h"
 #include "server/realtime/TickEncoder.h"
+#include "server/rooms/RoomRegistry.h"
+#include "server/sim/SimValues.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -138,6 +142,34 @@ std::optional<QJsonObject> fish_in(const QJsonObject& data, const QString& id) {
         }
     }
     return std::nullopt;
+}
+
+// The first tick within the next ticks_to_wait for which the test holds.
+template <typename Test>
+std::optional<QJsonObject> tick_where(Client& c, Test test, int ticks_to_wait = 60) {
+    for (int i = 0; i < ticks_to_wait; ++i) {
+        const auto t = c.next(QStringLiteral("game_tick"));
+        if (!t) {
+            return std::nullopt;
+        }
+        if (test(tick_data(*t))) {
+            return tick_data(*t);
+        }
+    }
+    return std::nullopt;
+}
+
+bool has_event(const QJsonObject& data, const QString& type, const QString& source,
+               const QString& target) {
+    for (const QJsonValue& v : data.value(QLatin1StringView("events")).toArray()) {
+        const QJsonObject e = v.toObject();
+        if (e.value(QLatin1StringView("type")).toString() == type &&
+            e.value(QLatin1StringView("source")).toString() == source &&
+            e.value(QLatin1StringView("target")).toString() == target) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -533,6 +565,95 @@ private Q_SLOTS:
                     {QStringLiteral("count"), 2}}));
         QVERIFY(QTest::qWaitFor([&] { return fish->score == 19; }, 5000));
         QCOMPARE(fish->input.mx, 0.6);
+    }
+
+    void fish_eats_fish_then_respawns_on_request() {
+        RoomSettings settings;
+        settings.name = QStringLiteral("Duel");
+        settings.bot_count = 0;
+        const QString room_id = _server->rooms().create_room(settings);
+        QVERIFY(!room_id.isEmpty());
+        Client big(_port);
+        Client small(_port);
+        QVERIFY(big.wait_open() && small.wait_open());
+        const QString hunter = big.auth(QStringLiteral("p_hunter0001"));
+        const QString prey = small.auth(QStringLiteral("p_prey000001"));
+        QVERIFY(big.join(room_id));
+        QVERIFY(small.join(room_id));
+
+        sim::OceanSim& ocean = _server->rooms().find(room_id)->sim();
+        sim::SimFish* h = ocean.find(hunter);
+        sim::SimFish* p = ocean.find(prey);
+        QVERIFY(h && p);
+        h->score = 2000;
+        h->scale = 3.0;
+        h->vel = {};
+        p->vel = {};
+        p->invulnerable = 0.0;
+        p->hp = 1.0;
+        p->pos = sim::OceanSim::mouth_of(*h);
+
+        const auto eaten = tick_where(small, [&](const QJsonObject& d) {
+            return has_event(d, QStringLiteral("eat_fish"), hunter, prey);
+        });
+        QVERIFY(eaten);
+        QVERIFY(has_event(*eaten, QStringLiteral("bite_damage"), hunter, prey));
+        const auto dead = fish_in(*eaten, prey);
+        QVERIFY(dead);
+        QCOMPARE(dead->value(QLatin1StringView("alive")).toBool(true), false);
+        QVERIFY(dead->value(QLatin1StringView("respawnTimer")).toDouble() > 1.0);
+        QVERIFY(fish_in(*eaten, hunter)->value(QLatin1StringView("score")).toInt() > 2000);
+
+        small.send(obj({{QStringLiteral("action"), QStringLiteral("respawn")}}));
+        // Half the respawn delay in ticks: only the request can bring the fish back this soon.
+        const int within = int(sim::RESPAWN_DELAY * _server->realtime().tick_rate() / 2);
+        const auto back = tick_where(
+            small,
+            [&](const QJsonObject& d) {
+                const auto f = fish_in(d, prey);
+                return f && f->value(QLatin1StringView("alive")).toBool(false);
+            },
+            within);
+        QVERIFY(back);
+        const auto reborn = fish_in(*back, prey);
+        QCOMPARE(reborn->value(QLatin1StringView("score")).toInt(), 15);
+        QCOMPARE(reborn->value(QLatin1StringView("invulnerable")).toBool(), true);
+    }
+
+    void ticks_follow_the_configured_rate() {
+        ServerConfig config;
+        config.port = 0;
+        config.seed = 3;
+        config.tick_rate = 10;
+        GameServer slow(config);
+        const quint16 port = slow.listen();
+        QVERIFY(port != 0);
+        Client c(port);
+        QVERIFY(c.wait_open());
+        c.auth(QStringLiteral("p_rate000001"));
+        QVERIFY(c.join(QStringLiteral("perm_coral")));
+        QVERIFY(c.next(QStringLiteral("game_tick")));
+        const int before = c.count(QStringLiteral("game_tick"));
+        QElapsedTimer window;
+        window.start();
+        QTest::qWait(2000);
+        const double expected = double(window.elapsed()) * 10 / 1000.0;
+        const int got = c.count(QStringLiteral("game_tick")) - before;
+        // Generous bounds: a loaded machine may delay ticks, but twice the rate is a fault.
+        QVERIFY2(got >= expected * 0.4 && got <= expected * 1.3,
+                 qPrintable(QStringLiteral("%1 ticks, %2 expected").arg(got).arg(expected)));
+    }
+
+    void links_that_never_sign_in_are_closed() {
+        _server->realtime().set_auth_time_limit_ms(300);
+        Client idle(_port);
+        Client signed_in(_port);
+        QVERIFY(idle.wait_open() && signed_in.wait_open());
+        QVERIFY(!signed_in.auth(QStringLiteral("p_signed0001")).isEmpty());
+        QVERIFY(idle.wait_closed());
+        QCOMPARE(idle.socket().closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
+        QCOMPARE(signed_in.socket().state(), QAbstractSocket::ConnectedState);
+        QTRY_COMPARE(_server->realtime().connection_count(), 1);
     }
 
     void message_floods_are_cut_off() {
