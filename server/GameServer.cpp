@@ -2,6 +2,7 @@
 
 #include "server/InMemoryAccountDirectory.h"
 #include "server/RoomRoutes.h"
+#include "server/http/SizeLimitedTcpServer.h"
 
 #include "core/Rng.h"
 
@@ -64,10 +65,14 @@ quint16 GameServer::listen() {
     if (address.isNull()) {
         return 0;
     }
-    _port = _http.listen(address, _config.port);
-    if (_port != 0) {
-        _realtime.start();
+    auto* tcp = new SizeLimitedTcpServer(&_http);
+    if (!tcp->listen(address, _config.port)) {
+        delete tcp;
+        return 0;
     }
+    _http.bind(tcp);
+    _port = tcp->serverPort();
+    _realtime.start();
     return _port;
 }
 

@@ -2,6 +2,7 @@
 #include "server/db/AccountStore.h"
 #include "server/db/Database.h"
 #include "server/http/HttpApi.h"
+#include "server/http/SizeLimitedTcpServer.h"
 
 #include "TestJwt.h"
 #include "core/Clock.h"
@@ -11,6 +12,7 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebSocket>
@@ -133,6 +135,36 @@ QString uid(const QString& path, const QString& user) {
     return path + QStringLiteral("?userId=") + user;
 }
 
+// The statuses of the first `count` answers to raw request bytes written as they stand.
+QList<int> raw_statuses(quint16 port, const QByteArray& bytes, qsizetype count) {
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, port);
+    if (!socket.waitForConnected(5000)) {
+        return {};
+    }
+    socket.write(bytes);
+    QByteArray answer;
+    QList<int> statuses;
+    (void)QTest::qWaitFor(
+        [&] {
+            answer += socket.readAll();
+            statuses.clear();
+            for (qsizetype at = answer.indexOf("HTTP/1.1 "); at >= 0;
+                 at = answer.indexOf("HTTP/1.1 ", at + 1)) {
+                statuses.append(answer.mid(at + 9, 3).toInt());
+            }
+            return statuses.size() >= count || socket.state() == QAbstractSocket::UnconnectedState;
+        },
+        5000);
+    return statuses;
+}
+
+QByteArray post_head(const QByteArray& extra_headers) {
+    return "POST /api/auth/guest-login HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+           "Content-Type: application/json\r\n" +
+           extra_headers + "\r\n";
+}
+
 } // namespace
 
 class TestServerHttp : public QObject {
@@ -159,6 +191,42 @@ private Q_SLOTS:
             _f->start(QString::fromLatin1(_signer.jwks(QStringLiteral("test-key"))), ADMIN_KEY));
     }
     void cleanup() { _f.reset(); }
+
+    void request_sizes_are_limited_data() {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<QList<int>>("expected");
+        constexpr qint64 limit = SizeLimitedTcpServer::MAX_BODY_BYTES;
+        const QByteArray at_limit = "{\"nickname\":\"" + QByteArray(limit - 15, 'a') + "\"}";
+        QTest::newRow("body at the limit")
+            << post_head("Content-Length: " + QByteArray::number(limit) + "\r\n") + at_limit
+            << QList<int>{200};
+        // Only the head and a little of the body are sent: the answer must not wait for the rest.
+        QTest::newRow("declared body over the limit")
+            << post_head("Content-Length: " + QByteArray::number(limit + 1) + "\r\n") +
+                   QByteArray(1000, 'x')
+            << QList<int>{413};
+        QTest::newRow("chunked body")
+            << post_head("Transfer-Encoding: chunked\r\n") + "5\r\n{\"a\":\r\n"
+            << QList<int>{411};
+        QTest::newRow("head over the limit")
+            << post_head("X-Padding: " + QByteArray(limit + 10, 'p') + "\r\n") << QList<int>{431};
+        // A small request after a large one on the same connection is still measured anew.
+        QTest::newRow("second request on one connection")
+            << post_head("Content-Length: 2\r\n") + "{}" +
+                   post_head("Content-Length: " + QByteArray::number(limit * 4) + "\r\n")
+            << QList<int>{200, 413};
+    }
+    void request_sizes_are_limited() {
+        QFETCH(QByteArray, request);
+        QFETCH(QList<int>, expected);
+        QCOMPARE(raw_statuses(_f->server->port(), request, expected.size()), expected);
+
+        // An ordinary client sending a whole oversized body reads the refusal, and the server
+        // goes on serving.
+        const QByteArray big = "{\"nickname\":\"" + QByteArray(100 * 1024, 'b') + "\"}";
+        QCOMPARE(_f->call("POST", QStringLiteral("/api/auth/guest-login"), big).status, 413);
+        QVERIFY(!_f->guest().user_id.isEmpty());
+    }
 
     void guest_login_makes_an_account() {
         const Reply r = _f->post(QStringLiteral("/api/auth/guest-login"),
