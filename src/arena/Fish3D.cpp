@@ -539,6 +539,8 @@ void Fish3D::_process_arena(double dt) {
 }
 
 void Fish3D::_process_preview(double dt) {
+    // A snapshot may have moved it; the preview's camera frames the origin.
+    _world_position = QVector3D();
     _label_visible = false;
     _health_wanted = false;
     _shield_visible = false;

@@ -566,13 +566,14 @@ private Q_SLOTS:
         f->is_preview = true;
         f->update_appearance(QStringLiteral("tiger_shark"));
         f->enter_scene();
-        Snap s = at(0, 0, 0);
+        Snap s = at(400, -250, 60);
         s.hp = 10;
         s.invulnerable = true;
         f->update_state(s);
         QVERIFY(!f->health_bar_visible());
         for (int i = 0; i < 30; ++i) {
             f->process(0.016);
+            QCOMPARE(f->world_position(), QVector3D());
             QVERIFY(!f->label_visible());
             QVERIFY(!f->health_bar_visible());
             QVERIFY(!f->shield_visible());
