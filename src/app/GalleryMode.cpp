@@ -44,6 +44,7 @@ struct ArenaFishSpec {
     double hp;
     bool own, invulnerable, bot;
     double vx;
+    double facing = 1;
 };
 
 // One fish per special state: the player's own, a hurt one, one with its shield, a biting shark.
@@ -52,7 +53,8 @@ const ArenaFishSpec ARENA_ROW[] = {
     {"blue_tang", "Dory", -165, 55, 46, false, false, false, 0},
     {"goldfish", "Pırıl", 0, 25, 100, false, true, false, 0},
     {"anglerfish", "Fener", 140, 60, 22, false, false, true, 0},
-    {"great_white", "Dişli", 390, 30, 100, false, false, true, 0},
+    // Turned toward the row, so the camera sees into its open jaw.
+    {"great_white", "Dişli", 390, 30, 100, false, false, true, 0, -1},
 };
 
 int fail(const QString& message) {
@@ -91,7 +93,7 @@ int run_gallery(QGuiApplication& app, const QStringList& args) {
         snap.py = 0;
         snap.pz = s.height;
         snap.vx = s.vx;
-        snap.facing = 1;
+        snap.facing = s.facing;
         snap.name = QString::fromUtf8(s.name);
         snap.score = 120 + 35 * arena.size();
         snap.hp = s.hp;
