@@ -21,8 +21,8 @@ FishPreview3D {
         environment: SceneEnvironment {
             backgroundMode: SceneEnvironment.Transparent
             clearColor: "transparent"
-            antialiasingMode: SceneEnvironment.MSAA
-            antialiasingQuality: SceneEnvironment.Medium
+            // Edges are smoothed in screen space by the post pass below.
+            antialiasingMode: SceneEnvironment.NoAA
             effects: [saturation]
         }
 
