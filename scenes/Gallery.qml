@@ -144,38 +144,15 @@ Item {
         }
     }
 
-    View3D {
+    // The food row is a 2D item with its own small world.
+    Loader {
         id: foodView
         objectName: "FoodRow"
         x: 0
         y: arenaView.y + arenaView.height
         width: root.width
         height: root.height - y
-        visible: root.foodRowUrl.toString() !== ""
-        camera: foodCam
-
-        environment: SceneEnvironment {
-            backgroundMode: SceneEnvironment.Color
-            clearColor: "#2a86bf"
-            antialiasingMode: SceneEnvironment.MSAA
-            antialiasingQuality: SceneEnvironment.Medium
-        }
-        PerspectiveCamera {
-            id: foodCam
-            position: Qt.vector3d(1.0, 1.1, 4.6)
-            eulerRotation: Qt.vector3d(-10, 0, 0)
-            fieldOfView: 40
-            clipNear: 0.05
-            clipFar: 100
-        }
-        DirectionalLight {
-            eulerRotation: Qt.vector3d(-45, 20, 0)
-            brightness: 1.1
-            ambientColor: Qt.rgba(0.35, 0.5, 0.6, 1)
-        }
-        Loader3D {
-            active: foodView.visible
-            source: root.foodRowUrl
-        }
+        active: root.foodRowUrl.toString() !== ""
+        source: root.foodRowUrl
     }
 }
