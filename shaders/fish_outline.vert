@@ -22,4 +22,7 @@ void MAIN()
     vec3 n = normalize(NORMAL / s);
     VERTEX = fish_bend(VERTEX) + n * thickness / s;
     POSITION = MODELVIEWPROJECTION_MATRIX * vec4(VERTEX, 1.0);
+    // The hull loses depth ties against fins and eyes that cross it, so their bases show no
+    // jagged seam of outline; against the background it is unaffected.
+    POSITION.z += 0.0015 * POSITION.w;
 }
