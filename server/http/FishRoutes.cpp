@@ -37,22 +37,45 @@ QHttpServerResponse HttpApi::_fish_list(const QHttpServerRequest& request) {
         account->level(), _accounts.fish_progress(user_id), account->active_fish_id, now));
 }
 
-QHttpServerResponse HttpApi::_watch_ad(const QHttpServerRequest& request) {
-    const qint64 now = _clock.unix_seconds();
-    const QString user_id = http::query_value(request, QStringLiteral("userId"));
-    if (auto refusal = http::refuse_unless_owner(request, _accounts, user_id)) {
-        return std::move(*refusal);
+namespace {
+
+// What watch-ad and select both need: the caller owns the account, the body names a known fish.
+struct FishCall {
+    QString user_id;
+    const FishDefinition* fish = nullptr;
+    std::optional<AccountRecord> account;
+};
+
+std::optional<QHttpServerResponse> read_fish_call(const QHttpServerRequest& request,
+                                                  const AccountStore& accounts, FishCall& call) {
+    call.user_id = http::query_value(request, QStringLiteral("userId"));
+    if (auto refusal = http::refuse_unless_owner(request, accounts, call.user_id)) {
+        return refusal;
     }
     const auto body = http::body_object(request);
-    const FishDefinition* fish =
+    call.fish =
         body ? FishCatalogue::find(json::read_string(*body, QLatin1StringView("fishId"))) : nullptr;
-    if (fish == nullptr) {
+    if (call.fish == nullptr) {
         return http::error(http::Status::NotFound, QStringLiteral("Unknown fish."));
     }
-    auto account = _accounts.find(user_id);
-    if (!account) {
+    call.account = accounts.find(call.user_id);
+    if (!call.account) {
         return http::error(http::Status::NotFound, QStringLiteral("Unknown account."));
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+QHttpServerResponse HttpApi::_watch_ad(const QHttpServerRequest& request) {
+    const qint64 now = _clock.unix_seconds();
+    FishCall call;
+    if (auto refusal = read_fish_call(request, _accounts, call)) {
+        return std::move(*refusal);
+    }
+    const QString& user_id = call.user_id;
+    const FishDefinition* fish = call.fish;
+    auto& account = call.account;
     const QString fish_id = QString::fromLatin1(fish->fish_id);
     QHash<QString, FishProgress> progress = _accounts.fish_progress(user_id);
     FishProgress p = progress.value(fish_id);
@@ -83,20 +106,13 @@ QHttpServerResponse HttpApi::_watch_ad(const QHttpServerRequest& request) {
 
 QHttpServerResponse HttpApi::_select_fish(const QHttpServerRequest& request) {
     const qint64 now = _clock.unix_seconds();
-    const QString user_id = http::query_value(request, QStringLiteral("userId"));
-    if (auto refusal = http::refuse_unless_owner(request, _accounts, user_id)) {
+    FishCall call;
+    if (auto refusal = read_fish_call(request, _accounts, call)) {
         return std::move(*refusal);
     }
-    const auto body = http::body_object(request);
-    const FishDefinition* fish =
-        body ? FishCatalogue::find(json::read_string(*body, QLatin1StringView("fishId"))) : nullptr;
-    if (fish == nullptr) {
-        return http::error(http::Status::NotFound, QStringLiteral("Unknown fish."));
-    }
-    const auto account = _accounts.find(user_id);
-    if (!account) {
-        return http::error(http::Status::NotFound, QStringLiteral("Unknown account."));
-    }
+    const QString& user_id = call.user_id;
+    const FishDefinition* fish = call.fish;
+    const auto& account = call.account;
     const QString fish_id = QString::fromLatin1(fish->fish_id);
     if (!FishCatalogue::is_unlocked(*fish, account->level(),
                                     _accounts.fish_progress(user_id).value(fish_id), now)) {
