@@ -34,6 +34,12 @@ Item {
             out.push({ name: "arena " + f.fish_id, x: arenaView.x + p.x, y: arenaView.y + p.y,
                        bg_x: arenaView.x + 6, bg_y: arenaView.y + 6 })
         }
+        if (foodView.item) {
+            for (const q of foodView.item.probePoints()) {
+                out.push({ name: q.name, x: foodView.x + q.x, y: foodView.y + q.y,
+                           bg_x: foodView.x + q.bg_x, bg_y: foodView.y + q.bg_y })
+            }
+        }
         return out
     }
 

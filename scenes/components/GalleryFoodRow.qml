@@ -8,7 +8,20 @@ import Gillwick.Arena
 Item {
     id: row
 
+    // Where each resting creature stands on screen, for the gallery's render check.
+    function probePoints() {
+        const names = ["shrimp", "snail", "crab", "mussel"]
+        const xs = [-2.55, -0.85, 0.85, 2.55]
+        const out = []
+        for (let i = 0; i < names.length; ++i) {
+            const p = view.mapFrom3DScene(Qt.vector3d(xs[i], 0, 0))
+            out.push({ name: "food " + names[i], x: p.x, y: p.y, bg_x: 6, bg_y: 6 })
+        }
+        return out
+    }
+
     View3D {
+        id: view
         anchors.fill: parent
         camera: camera
         environment: SceneEnvironment {

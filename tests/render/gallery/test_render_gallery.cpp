@@ -47,8 +47,8 @@ private Q_SLOTS:
         QFile probes_file(out + QStringLiteral(".probes.json"));
         QVERIFY(probes_file.open(QIODevice::ReadOnly));
         const QJsonArray probes = QJsonDocument::fromJson(probes_file.readAll()).array();
-        // Twelve species in preview and five arena fish.
-        QCOMPARE(probes.size(), 17);
+        // Twelve species in preview, five arena fish and the four resting food creatures.
+        QCOMPARE(probes.size(), 21);
         QStringList missing;
         for (const auto& v : probes) {
             const QJsonObject p = v.toObject();
