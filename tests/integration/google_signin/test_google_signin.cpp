@@ -32,6 +32,21 @@ struct Outcome {
     QString message;
 };
 
+// Makes the "browser" record the address the sign-in opens instead of showing it.
+void capture_browser(gw::DesktopGoogleSignIn& signin, QUrl& opened) {
+    signin.set_browser_opener([&opened](const QUrl& url) {
+        opened = url;
+        return true;
+    });
+}
+
+// Starts a sign-in whose answer lands in out.
+void start(gw::DesktopGoogleSignIn& signin, const QString& email, Outcome& out) {
+    signin.sign_in(email, nullptr, [&out](bool ok, const QString& token, const QString& message) {
+        out = {true, ok, token, message};
+    });
+}
+
 } // namespace
 
 // The desktop sign-in end to end against a real OpenID Connect server on loopback, with the
@@ -161,15 +176,9 @@ int TestGoogleSignIn::get(const QUrl& url) {
 void TestGoogleSignIn::full_flow_gives_id_token_with_pkce_and_keeps_secrets_quiet() {
     DesktopGoogleSignIn signin(settings_for(_issuer));
     QUrl opened;
-    signin.set_browser_opener([&](const QUrl& url) {
-        opened = url;
-        return true;
-    });
+    capture_browser(signin, opened);
     Outcome out;
-    signin.sign_in(QStringLiteral("kid+fish@example.com"), nullptr,
-                   [&](bool ok, const QString& token, const QString& message) {
-                       out = {true, ok, token, message};
-                   });
+    start(signin, QStringLiteral("kid+fish@example.com"), out);
     QVERIFY(opened.isValid());
     const quint16 port = signin.listening_port();
     QVERIFY(port != 0);
@@ -278,15 +287,9 @@ void TestGoogleSignIn::refused_answers() {
     QFETCH(QString, message);
     DesktopGoogleSignIn signin(settings_for(_issuer));
     QUrl opened;
-    signin.set_browser_opener([&](const QUrl& url) {
-        opened = url;
-        return true;
-    });
+    capture_browser(signin, opened);
     Outcome out;
-    signin.sign_in(QStringLiteral("kid@example.com"), nullptr,
-                   [&](bool ok, const QString& token, const QString& msg) {
-                       out = {true, ok, token, msg};
-                   });
+    start(signin, QStringLiteral("kid@example.com"), out);
     QVERIFY(opened.isValid());
     const QString state = QUrlQuery(opened).queryItemValue(QStringLiteral("state"));
     QUrl back = browse_to_redirect(opened);
@@ -322,15 +325,9 @@ void TestGoogleSignIn::code_exchange_refusal_is_reported() {
     QVERIFY(start_mock(refusing, &issuer, QStringLiteral("refuse")));
     DesktopGoogleSignIn signin(settings_for(issuer));
     QUrl opened;
-    signin.set_browser_opener([&](const QUrl& url) {
-        opened = url;
-        return true;
-    });
+    capture_browser(signin, opened);
     Outcome out;
-    signin.sign_in(QStringLiteral("kid@example.com"), nullptr,
-                   [&](bool ok, const QString& token, const QString& msg) {
-                       out = {true, ok, token, msg};
-                   });
+    start(signin, QStringLiteral("kid@example.com"), out);
     get(browse_to_redirect(opened));
     QTRY_VERIFY_WITH_TIMEOUT(out.done, 10000);
     QVERIFY(!out.ok);
@@ -364,10 +361,7 @@ void TestGoogleSignIn::missing_settings_fail_clearly() {
     bool browser_opened = false;
     signin.set_browser_opener([&](const QUrl&) { return browser_opened = true; });
     Outcome out;
-    signin.sign_in(QStringLiteral("kid@example.com"), nullptr,
-                   [&](bool ok, const QString& token, const QString& msg) {
-                       out = {true, ok, token, msg};
-                   });
+    start(signin, QStringLiteral("kid@example.com"), out);
     QTRY_VERIFY(out.done);
     QVERIFY(!out.ok);
     QVERIFY2(out.message.contains(message), qPrintable(out.message));
@@ -378,10 +372,7 @@ void TestGoogleSignIn::browser_that_cannot_open_fails() {
     DesktopGoogleSignIn signin(settings_for(_issuer));
     signin.set_browser_opener([](const QUrl&) { return false; });
     Outcome out;
-    signin.sign_in(QStringLiteral("kid@example.com"), nullptr,
-                   [&](bool ok, const QString& token, const QString& msg) {
-                       out = {true, ok, token, msg};
-                   });
+    start(signin, QStringLiteral("kid@example.com"), out);
     QTRY_VERIFY(out.done);
     QVERIFY(!out.ok);
     QVERIFY2(out.message.contains(QLatin1String("browser")), qPrintable(out.message));
@@ -391,10 +382,7 @@ void TestGoogleSignIn::browser_that_cannot_open_fails() {
 void TestGoogleSignIn::callback_after_context_is_gone_is_dropped() {
     DesktopGoogleSignIn signin(settings_for(_issuer));
     QUrl opened;
-    signin.set_browser_opener([&](const QUrl& url) {
-        opened = url;
-        return true;
-    });
+    capture_browser(signin, opened);
     bool called = false;
     auto* screen = new QObject;
     signin.sign_in(QStringLiteral("kid@example.com"), screen,
@@ -412,21 +400,12 @@ void TestGoogleSignIn::new_sign_in_cancels_the_one_in_flight() {
     s.client_id.clear();
     DesktopGoogleSignIn signin(s);
     QUrl opened;
-    signin.set_browser_opener([&](const QUrl& url) {
-        opened = url;
-        return true;
-    });
+    capture_browser(signin, opened);
     Outcome first;
-    signin.sign_in(QStringLiteral("kid@example.com"), nullptr,
-                   [&](bool ok, const QString& token, const QString& msg) {
-                       first = {true, ok, token, msg};
-                   });
+    start(signin, QStringLiteral("kid@example.com"), first);
     signin.set_settings(settings_for(_issuer));
     Outcome second;
-    signin.sign_in(QStringLiteral("kid@example.com"), nullptr,
-                   [&](bool ok, const QString& token, const QString& msg) {
-                       second = {true, ok, token, msg};
-                   });
+    start(signin, QStringLiteral("kid@example.com"), second);
     QVERIFY(first.done);
     QVERIFY(!first.ok);
     QVERIFY2(first.message.contains(QLatin1String("cancelled")), qPrintable(first.message));
