@@ -60,6 +60,7 @@ void NetworkManager::clear_session() {
     _session.clear();
     current_room_id.clear();
     current_invite_code.clear();
+    created_invite_code.clear();
     has_resume_state = false;
     Q_EMIT session_changed();
 }
@@ -186,6 +187,7 @@ void NetworkManager::_reset_resume_for_join() {
 
 void NetworkManager::join_room(const QString& room_id, const QString& invite_code) {
     current_invite_code = invite_code;
+    created_invite_code.clear();
     _reset_resume_for_join();
     connect_websocket();
     _link.send(wire::join(room_id, active_fish_id(), invite_code), true);
@@ -193,6 +195,7 @@ void NetworkManager::join_room(const QString& room_id, const QString& invite_cod
 
 void NetworkManager::quick_match() {
     current_invite_code.clear();
+    created_invite_code.clear();
     _reset_resume_for_join();
     connect_websocket();
     _link.send(wire::quick_match(active_fish_id()), true);
@@ -285,6 +288,7 @@ void NetworkManager::handle_frame(QByteArrayView utf8) {
     }
     case ServerAction::JoinError:
         qInfo().noquote() << QStringLiteral("[NetworkManager] Join error: ") + m.message;
+        created_invite_code.clear();
         Q_EMIT room_join_failed(m.message);
         return;
     case ServerAction::RoomsList:
@@ -296,6 +300,7 @@ void NetworkManager::handle_frame(QByteArrayView utf8) {
         return;
     case ServerAction::LeftRoom:
         current_room_id.clear();
+        created_invite_code.clear();
         return;
     case ServerAction::Notification:
         Q_EMIT notification_received(m.notification);

@@ -221,6 +221,7 @@ void RealtimeLink::leave_room() {
     }
     _room.current_room_id.clear();
     _room.current_invite_code.clear();
+    _room.created_invite_code.clear();
     _room.has_resume_state = false;
     _room.resume_score = 15;
     _room.is_reconnecting = false;

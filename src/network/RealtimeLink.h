@@ -18,6 +18,9 @@ class Clock;
 struct RoomState {
     QString current_room_id;
     QString current_invite_code;
+    // The code of the private room this player created and is joining or playing in, so that it
+    // can be shown to share with friends; empty otherwise, and cleared on leaving.
+    QString created_invite_code;
     bool is_reconnecting = false;
     QVector3D resume_pos;
     qint64 resume_score = 15;

@@ -283,8 +283,10 @@ void WebApi::create_room(const QString& room_name, qint64 max_players, qint64 bo
                        return;
                    }
                    const QString room_id = read_string(*o, QLatin1StringView("roomId"));
-                   if (!room_id.isEmpty())
+                   if (!room_id.isEmpty()) {
                        _nm.join_room(room_id, invite_code);
+                       _nm.created_invite_code = invite_code;
+                   }
                    done(true, o->toVariantMap());
                });
 }

@@ -540,6 +540,13 @@ void TestWebApi::create_room() {
     QCOMPARE(body.value(QLatin1String("roomName")).toString(), QStringLiteral("My Reef"));
     // join_room takes the invite code along.
     QCOMPARE(_nm->current_invite_code, joins ? invite : QStringLiteral("before"));
+    // The creator keeps the code to share it, until it joins elsewhere or leaves.
+    QCOMPARE(_nm->created_invite_code, joins ? invite : QString());
+    _nm->leave_room();
+    QVERIFY(_nm->created_invite_code.isEmpty());
+    _nm->created_invite_code = QStringLiteral("OLD1");
+    _nm->quick_match();
+    QVERIFY(_nm->created_invite_code.isEmpty());
     _nm->disconnect_websocket();
 }
 
