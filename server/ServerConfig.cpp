@@ -39,7 +39,15 @@ std::optional<ServerConfig> ServerConfig::parse(const QStringList& args, QString
                                    QStringLiteral("Key of the operator endpoints (or set %1).")
                                        .arg(QLatin1StringView(ServerConfig::ADMIN_KEY_ENV)),
                                    QStringLiteral("KEY"));
-    parser.addOptions({host, port, data_dir, db, rate, seed, jwks, audience, issuer, admin});
+    const QCommandLineOption lag({QStringLiteral("fake-lag-ms")},
+                                 QStringLiteral("Delay every realtime frame sent by N ms."),
+                                 QStringLiteral("N"), QStringLiteral("0"));
+    const QCommandLineOption jitter(
+        {QStringLiteral("fake-jitter-ms")},
+        QStringLiteral("Vary that delay by up to J ms either way (order is kept)."),
+        QStringLiteral("J"), QStringLiteral("0"));
+    parser.addOptions(
+        {host, port, data_dir, db, rate, seed, jwks, audience, issuer, admin, lag, jitter});
     if (!parser.parse(args)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -70,6 +78,17 @@ std::optional<ServerConfig> ServerConfig::parse(const QStringList& args, QString
             return std::nullopt;
         }
         config.seed = s;
+    }
+    config.fake_lag_ms = parser.value(lag).toInt(&ok);
+    if (!ok || config.fake_lag_ms < 0 || config.fake_lag_ms > ServerConfig::MAX_FAKE_LAG_MS) {
+        *error = QStringLiteral("--fake-lag-ms needs a number from 0 to %1")
+                     .arg(ServerConfig::MAX_FAKE_LAG_MS);
+        return std::nullopt;
+    }
+    config.fake_jitter_ms = parser.value(jitter).toInt(&ok);
+    if (!ok || config.fake_jitter_ms < 0 || config.fake_jitter_ms > config.fake_lag_ms) {
+        *error = QStringLiteral("--fake-jitter-ms needs a number from 0 to the fake lag");
+        return std::nullopt;
     }
     config.data_dir = parser.value(data_dir);
     config.db_url = parser.value(db);

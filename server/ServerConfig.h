@@ -26,6 +26,11 @@ struct ServerConfig {
     QString admin_key;
     static constexpr const char* ADMIN_KEY_ENV = "GILLWICK_ADMIN_KEY";
     std::optional<std::uint64_t> seed;
+    // Every realtime frame the server sends waits fake_lag_ms ± fake_jitter_ms, in order, so a
+    // client can be tried against a distant server on one machine. 0: sent at once.
+    int fake_lag_ms = 0;
+    int fake_jitter_ms = 0;
+    static constexpr int MAX_FAKE_LAG_MS = 10000;
 
     // Parses the arguments (program name first); on a bad value answers nothing and sets error.
     static std::optional<ServerConfig> parse(const QStringList& args, QString* error);

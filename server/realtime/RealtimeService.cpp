@@ -2,6 +2,7 @@
 
 #include "server/AccountDirectory.h"
 #include "server/NotificationHub.h"
+#include "server/realtime/LinkWriter.h"
 #include "server/rooms/RoomRegistry.h"
 #include "server/sim/SimValues.h"
 #include "server/sim/Species.h"
@@ -24,6 +25,7 @@ using json::read_string;
 
 struct RealtimeService::Connection {
     QWebSocket* socket = nullptr;
+    std::unique_ptr<LinkWriter> out;
     bool authed = false;
     QString player_id;
     QString nickname;
@@ -127,6 +129,7 @@ void RealtimeService::accept(QWebSocket* socket) {
     }
     auto c = std::make_unique<Connection>();
     c->socket = socket;
+    c->out = std::make_unique<LinkWriter>(socket, _fake_lag_ms, _fake_jitter_ms, _rng.next_u32());
     c->tokens_ms = Clock::system().monotonic_ms();
     c->opened_ms = c->tokens_ms;
     Connection* raw = c.get();
@@ -152,7 +155,7 @@ void RealtimeService::_drop(QWebSocket* socket) {
 }
 
 void RealtimeService::_send(Connection& c, const QJsonObject& msg) {
-    c.socket->sendTextMessage(QString::fromUtf8(QJsonDocument(msg).toJson(QJsonDocument::Compact)));
+    c.out->send(QString::fromUtf8(QJsonDocument(msg).toJson(QJsonDocument::Compact)));
 }
 
 void RealtimeService::_send_join_error(Connection& c, const QString& text) {
@@ -173,7 +176,7 @@ void RealtimeService::_push_rooms_to_lobby() {
     const QString text = QString::fromUtf8(QJsonDocument(msg).toJson(QJsonDocument::Compact));
     for (const auto& c : _connections) {
         if (c->authed && c->room_id.isEmpty()) {
-            c->socket->sendTextMessage(text);
+            c->out->send(text);
         }
     }
 }
@@ -189,7 +192,7 @@ void RealtimeService::_push_notification(const QJsonObject& notification, const 
     const QString text = QString::fromUtf8(utf8);
     for (const auto& c : _connections) {
         if (c->authed && (user_id.isEmpty() || c->user_id == user_id)) {
-            c->socket->sendTextMessage(text);
+            c->out->send(text);
         }
     }
 }
@@ -301,7 +304,7 @@ void RealtimeService::_handle_auth(Connection& c, const QJsonObject& msg) {
         other->authed = false;
         other->closing = true;
         other->closing_ms = Clock::system().monotonic_ms();
-        other->socket->close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("replaced"));
+        other->out->close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("replaced"));
     }
 
     c.authed = true;
@@ -473,8 +476,8 @@ void RealtimeService::_close_silent_links() {
         if (!c->closing && now - c->opened_ms > _auth_time_limit_ms) {
             c->closing = true;
             c->closing_ms = now;
-            c->socket->close(QWebSocketProtocol::CloseCodePolicyViolated,
-                             QStringLiteral("no sign-in"));
+            c->out->close(QWebSocketProtocol::CloseCodePolicyViolated,
+                          QStringLiteral("no sign-in"));
         } else if (c->closing && now - c->closing_ms > _auth_time_limit_ms) {
             // A peer that never answers the closing handshake loses its socket outright.
             c->socket->abort();
@@ -509,7 +512,7 @@ void RealtimeService::tick() {
             QString added;
             QString full;
             for (Connection* c : *it) {
-                if (c->socket->bytesToWrite() > MAX_UNSENT_BYTES) {
+                if (c->out->unsent_bytes() > MAX_UNSENT_BYTES) {
                     c->needs_full_foods = true;
                     continue;
                 }
@@ -519,7 +522,7 @@ void RealtimeService::tick() {
                         QString::fromUtf8(full_due || c->needs_full_foods ? _encoder.full_frame()
                                                                           : _encoder.added_frame());
                 }
-                c->socket->sendTextMessage(text);
+                c->out->send(text);
                 c->needs_full_foods = false;
             }
         }

@@ -53,6 +53,11 @@ public:
 
     int tick_rate() const { return _tick_rate; }
     void set_auth_time_limit_ms(qint64 ms) { _auth_time_limit_ms = ms; }
+    // Holds back every frame sent on links opened from now on by lag ± jitter ms, in order.
+    void set_fake_lag(int lag_ms, int jitter_ms) {
+        _fake_lag_ms = lag_ms;
+        _fake_jitter_ms = jitter_ms;
+    }
     int connection_count() const { return int(_connections.size()); }
 
 private:
@@ -86,6 +91,8 @@ private:
     bool _rooms_dirty = false;
     double _since_rooms_push = 0.0;
     qint64 _auth_time_limit_ms = AUTH_TIME_LIMIT_MS;
+    int _fake_lag_ms = 0;
+    int _fake_jitter_ms = 0;
 };
 
 } // namespace gw

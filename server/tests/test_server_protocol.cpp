@@ -1,5 +1,6 @@
 #include "server/GameServer.h"
 #include "server/InMemoryAccountDirectory.h"
+#include "server/realtime/LinkWriter.h"
 #include "server/realtime/RealtimeService.h"
 #include "server/realtime/TickEncoder.h"
 #include "server/rooms/RoomRegistry.h"
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebSocket>
+#include <QWebSocketServer>
 #include <memory>
 #include <optional>
 
@@ -740,6 +742,105 @@ private Q_SLOTS:
         Client wrong(_port, QStringLiteral("/elsewhere"));
         QVERIFY(wrong.wait_closed());
         QVERIFY(wrong.received.isEmpty());
+    }
+
+    void fake_lag_holds_frames_back_in_order_data() {
+        QTest::addColumn<int>("lag");
+        QTest::addColumn<int>("jitter");
+        QTest::newRow("none") << 0 << 0;
+        QTest::newRow("steady") << 150 << 0;
+        QTest::newRow("jittered") << 150 << 150;
+    }
+    void fake_lag_holds_frames_back_in_order() {
+        QFETCH(int, lag);
+        QFETCH(int, jitter);
+        QWebSocketServer listener(QStringLiteral("lag"), QWebSocketServer::NonSecureMode);
+        QVERIFY(listener.listen(QHostAddress::LocalHost));
+        QWebSocket peer;
+        QStringList got;
+        QList<qint64> arrived;
+        QElapsedTimer clock;
+        QObject::connect(&peer, &QWebSocket::textMessageReceived, [&](const QString& text) {
+            got.append(text);
+            arrived.append(clock.elapsed());
+        });
+        peer.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(listener.serverPort())));
+        QVERIFY(QTest::qWaitFor([&] { return listener.hasPendingConnections(); }, 5000));
+        std::unique_ptr<QWebSocket> socket(listener.nextPendingConnection());
+        QVERIFY(QTest::qWaitFor([&] { return peer.state() == QAbstractSocket::ConnectedState; }));
+
+        LinkWriter writer(socket.get(), lag, jitter, 11);
+        QStringList sent;
+        clock.start();
+        for (int i = 0; i < 40; ++i) {
+            sent.append(QString::number(i));
+            writer.send(sent.last());
+            if (i % 8 == 7) {
+                QTest::qWait(20);
+            }
+        }
+        QVERIFY(lag == 0 || writer.unsent_bytes() > 0);
+        QVERIFY(QTest::qWaitFor([&] { return got.size() == sent.size(); }, 5000));
+        QCOMPARE(got, sent);
+        // The first frame waited at least lag - jitter; none waited past lag + jitter plus the
+        // time the sending took.
+        QVERIFY2(arrived.first() >= lag - jitter, qPrintable(QString::number(arrived.first())));
+        if (lag > 0) {
+            QVERIFY(arrived.last() >= lag - jitter + 80);
+        }
+        QCOMPARE(writer.unsent_bytes(), 0);
+        writer.close(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("bye"));
+        QVERIFY(QTest::qWaitFor([&] { return peer.state() == QAbstractSocket::UnconnectedState; }));
+    }
+
+    void server_with_fake_lag_answers_late() {
+        ServerConfig config;
+        config.port = 0;
+        config.seed = 5;
+        config.fake_lag_ms = 400;
+        GameServer distant(config);
+        const quint16 port = distant.listen();
+        QVERIFY(port != 0);
+        Client c(port);
+        QVERIFY(c.wait_open());
+        QElapsedTimer waited;
+        waited.start();
+        QVERIFY(!c.auth(QStringLiteral("p_distant001")).isEmpty());
+        QVERIFY2(waited.elapsed() >= 400, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY(c.join(QStringLiteral("perm_coral")));
+        const auto first = c.next(QStringLiteral("game_tick"));
+        QVERIFY(first);
+        QCOMPARE(tick_data(*first).value(QLatin1StringView("foodsFull")).toBool(), true);
+    }
+
+    void config_flags_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<int>("lag");
+        QTest::addColumn<int>("jitter");
+        QTest::newRow("defaults") << QStringList{} << true << 0 << 0;
+        QTest::newRow("lag and jitter")
+            << QStringList{"--fake-lag-ms", "120", "--fake-jitter-ms", "30"} << true << 120 << 30;
+        QTest::newRow("jitter above lag")
+            << QStringList{"--fake-lag-ms", "20", "--fake-jitter-ms", "30"} << false << 0 << 0;
+        QTest::newRow("negative lag") << QStringList{"--fake-lag-ms", "-5"} << false << 0 << 0;
+        QTest::newRow("lag not a number") << QStringList{"--fake-lag-ms", "far"} << false << 0 << 0;
+    }
+    void config_flags() {
+        QFETCH(QStringList, args);
+        QFETCH(bool, accepted);
+        args.prepend(QStringLiteral("gillwick-server"));
+        QString error;
+        const auto config = ServerConfig::parse(args, &error);
+        QCOMPARE(config.has_value(), accepted);
+        if (!accepted) {
+            QVERIFY(!error.isEmpty());
+            return;
+        }
+        QFETCH(int, lag);
+        QFETCH(int, jitter);
+        QCOMPARE(config->fake_lag_ms, lag);
+        QCOMPARE(config->fake_jitter_ms, jitter);
     }
 
     void executable_listens_and_stops_on_sigterm() {
