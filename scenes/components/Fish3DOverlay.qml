@@ -27,9 +27,11 @@ Item {
         if (!view) {
             return
         }
-        const shown = actor.is_alive && !actor.is_preview
-        label.visible = shown && actor.label_visible
-        bar.visible = shown && actor.health_bar_visible
+        if (!shown.visible) {
+            return
+        }
+        label.visible = actor.label_visible
+        bar.visible = actor.health_bar_visible
         if (label.visible) {
             const p = view.mapFrom3DScene(actor.label_world_position)
             const k = pixelsPerUnit(actor.label_world_position) * actor.label_pixel_size
@@ -70,32 +72,42 @@ Item {
         FloatingScore {}
     }
 
+    // Bound rather than placed: a dead fish sends no frames, yet its label and bar must go.
     Item {
-        id: label
-        width: text.implicitWidth
-        height: text.implicitHeight
-        transformOrigin: Item.Center
-        OutlinedText {
-            id: text
-            text: root.actor.label_text
-            color: root.actor.label_tint
-            pixelSize: 56
-            outlineSize: 14
-            outlineColor: Qt.rgba(0.0, 0.1, 0.2, 0.9)
-        }
-    }
+        id: shown
+        objectName: "Fish3DOverlayShown"
+        anchors.fill: parent
+        visible: root.actor.is_alive && !root.actor.is_preview
+        onVisibleChanged: root.place()
 
-    Rectangle {
-        id: bar
-        objectName: "HealthBar"
-        color: Qt.rgba(0.05, 0.08, 0.14, 0.85)
-        radius: height / 2
+        Item {
+            id: label
+            objectName: "NameLabel"
+            width: text.implicitWidth
+            height: text.implicitHeight
+            transformOrigin: Item.Center
+            OutlinedText {
+                id: text
+                text: root.actor.label_text
+                color: root.actor.label_tint
+                pixelSize: 56
+                outlineSize: 14
+                outlineColor: Qt.rgba(0.0, 0.1, 0.2, 0.9)
+            }
+        }
+
         Rectangle {
-            id: fill
-            objectName: "HealthFill"
-            anchors.centerIn: parent
+            id: bar
+            objectName: "HealthBar"
+            color: Qt.rgba(0.05, 0.08, 0.14, 0.85)
             radius: height / 2
-            color: root.actor.health_fill_color
+            Rectangle {
+                id: fill
+                objectName: "HealthFill"
+                anchors.centerIn: parent
+                radius: height / 2
+                color: root.actor.health_fill_color
+            }
         }
     }
 }

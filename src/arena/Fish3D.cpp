@@ -190,6 +190,7 @@ void Fish3D::_apply_snapshot(const SnapshotFields& s) {
     if (is_alive && !s.alive) {
         play_death_effect();
     }
+    const bool life_changed = is_alive != s.alive;
     is_alive = s.alive;
 
     if (s.fish_id && *s.fish_id != _fish_id) {
@@ -198,6 +199,10 @@ void Fish3D::_apply_snapshot(const SnapshotFields& s) {
     _refresh_label();
     _refresh_health();
     Q_EMIT state_changed();
+    // A dead fish sends no frames; its overlay re-places itself once on the change.
+    if (life_changed) {
+        Q_EMIT frame_changed();
+    }
 }
 
 void Fish3D::_refresh_label() {

@@ -31,7 +31,7 @@ View3D {
     width: 480; height: 270
     property var fish: []
     environment: SceneEnvironment { backgroundMode: SceneEnvironment.Color; clearColor: "#1f6fa8" }
-    PerspectiveCamera { position: Qt.vector3d(0, 1, 14) }
+    camera: PerspectiveCamera { position: Qt.vector3d(0, 1, 14) }
     DirectionalLight { eulerRotation.x: -40; castsShadow: true }
     Repeater3D {
         model: scene.fish
@@ -144,6 +144,67 @@ private Q_SLOTS:
             }
         }
         QVERIFY(differing > 100);
+
+        // A fish that dies takes its label and health bar with it, and a return brings them
+        // back, though a dead actor sends no frames.
+        gw::Fish3D* dying = actors.back().get();
+        // Overlays hang in the item tree (a 2D repeater's items have no object parent), views
+        // in the object tree.
+        const auto parts_of = [&](const QString& name) {
+            QList<QObject*> candidates = root->findChildren<QObject*>(name);
+            QList<QQuickItem*> items{qobject_cast<QQuickItem*>(root)};
+            while (!items.isEmpty()) {
+                QQuickItem* item = items.takeLast();
+                if (item->objectName() == name && !candidates.contains(item)) {
+                    candidates << item;
+                }
+                items << item->childItems();
+            }
+            QList<QObject*> found;
+            const auto up = [](QObject* o) -> QObject* {
+                auto* item = qobject_cast<QQuickItem*>(o);
+                return item ? item->parentItem() : o->parent();
+            };
+            for (QObject* o : candidates) {
+                for (QObject* p = o; p; p = up(p)) {
+                    if (p->property("actor").value<gw::Fish3D*>() == dying) {
+                        found << o;
+                        break;
+                    }
+                }
+            }
+            return found;
+        };
+        const auto shown = [&](const QString& name) {
+            const QList<QObject*> found = parts_of(name);
+            if (found.size() != 1) {
+                return -1;
+            }
+            if (auto* item = qobject_cast<QQuickItem*>(found.front())) {
+                return item->isVisible() ? 1 : 0;
+            }
+            return found.front()->property("visible").toBool() ? 1 : 0;
+        };
+        const QStringList names{QStringLiteral("Fish3DActor"), QStringLiteral("NameLabel"),
+                                QStringLiteral("HealthBar")};
+        for (const QString& name : names) {
+            QTRY_COMPARE_WITH_TIMEOUT(shown(name), 1, 5000);
+        }
+        gw::Fish3D::SnapshotFields dead;
+        dead.hp = 40;
+        dead.alive = false;
+        dying->update_state(dead);
+        const int at_death = frame;
+        QTRY_VERIFY_WITH_TIMEOUT(frame >= at_death + 3, 5000);
+        for (const QString& name : names) {
+            QCOMPARE(shown(name), 0);
+        }
+        gw::Fish3D::SnapshotFields revived = dead;
+        revived.alive = true;
+        dying->update_state(revived);
+        for (const QString& name : names) {
+            QTRY_COMPARE_WITH_TIMEOUT(shown(name), 1, 5000);
+        }
         window.hide();
     }
 };
