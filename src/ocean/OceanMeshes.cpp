@@ -130,7 +130,7 @@ std::shared_ptr<const Mesh> shared(const QString& key) {
          }},
         {QStringLiteral("bowl"),
          [] {
-             return primitives::hemisphere(1, 1, 20, 8);
+             return primitives::open_dome(1, 1, 20, 8);
          }},
         {QStringLiteral("sail"),
          [] {

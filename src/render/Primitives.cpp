@@ -92,9 +92,9 @@ Mesh sphere(float r, float h, int segments, int rings) {
     return mesh;
 }
 
-Mesh hemisphere(float r, float h, int segments, int rings) {
-    segments = std::max(3, segments);
-    rings = std::max(1, rings);
+namespace {
+
+std::vector<Row> dome_rows(float r, float h, int rings) {
     std::vector<Row> rows;
     for (int i = 0; i <= rings; ++i) {
         const float phi = 0.5f * fpi() * static_cast<float>(i) / static_cast<float>(rings);
@@ -102,9 +102,34 @@ Mesh hemisphere(float r, float h, int segments, int rings) {
         const float c = i == rings ? 0.0f : std::cos(phi);
         rows.push_back({h * c, r * s, c / h, s / r});
     }
+    return rows;
+}
+
+} // namespace
+
+Mesh hemisphere(float r, float h, int segments, int rings) {
+    segments = std::max(3, segments);
+    rings = std::max(1, rings);
     Mesh mesh;
-    add_rows(mesh, rows, segments);
+    add_rows(mesh, dome_rows(r, h, rings), segments);
     add_disc(mesh, 0.0f, r, segments, false);
+    return mesh;
+}
+
+Mesh open_dome(float r, float h, int segments, int rings) {
+    segments = std::max(3, segments);
+    rings = std::max(1, rings);
+    Mesh mesh;
+    add_rows(mesh, dome_rows(r, h, rings), segments);
+    // The inner skin: the same vertices with flipped normals and every triangle reversed.
+    Mesh inner = mesh;
+    for (QVector3D& n : inner.normals) {
+        n = -n;
+    }
+    for (std::size_t t = 0; t + 2 < inner.indices.size(); t += 3) {
+        std::swap(inner.indices[t + 1], inner.indices[t + 2]);
+    }
+    mesh.append(inner);
     return mesh;
 }
 

@@ -10,6 +10,9 @@ namespace gw::primitives {
 Mesh sphere(float r, float h, int segments, int rings);
 // The upper dome from a closed flat base at y = 0 up to y = h.
 Mesh hemisphere(float r, float h, int segments, int rings);
+// The same dome with no base, skinned on both sides (outer faces out, inner faces toward the
+// axis), so it reads as a bowl from inside and out under back-face culling.
+Mesh open_dome(float r, float h, int segments, int rings);
 // Along y from -h/2 to +h/2; a radius of 0 makes a point and no cap at that end.
 Mesh truncated_cone(float top_radius, float bottom_radius, float h, int segments);
 // Along y, total height including both caps; rings are the latitude bands of each cap.

@@ -29,6 +29,7 @@ private Q_SLOTS:
     void terrain_mesh_covers_the_walls_and_paints_them();
     void starfish_stay_inside_the_arena();
     void minnow_and_star_meshes();
+    void giant_shell_opens_upward();
 };
 
 void TestOceanLayout::noise_is_smooth_bounded_and_seeded() {
@@ -221,6 +222,36 @@ void TestOceanLayout::minnow_and_star_meshes() {
     // (A six-sided capsule is 0.28 x sin 60 deep across its faces.)
     QVERIFY(high > 0.1f && high <= 0.126f + 1e-4f);
     QVERIFY(qAbs(high + low) < 1e-4f);
+}
+
+void TestOceanLayout::giant_shell_opens_upward() {
+    OceanWorld3D w;
+    w.build();
+    QCOMPARE(w.scenery().bowls().size(), std::size_t(1));
+    const QMatrix4x4 xf = w.scenery().bowls().transforms.front();
+    const auto mesh = ocean_meshes::shared(QStringLiteral("bowl"));
+    QVERIFY(mesh);
+    std::vector<QVector3D> placed;
+    float rim = -1e9f, low = 1e9f;
+    for (const QVector3D& p : mesh->positions) {
+        placed.push_back(xf.map(p));
+        rim = std::max(rim, placed.back().y());
+        low = std::min(low, placed.back().y());
+    }
+    // Radius 6 squashed to 4.2 deep, hanging from its rim.
+    QVERIFY(near(rim - low, 4.2, 1e-2));
+    int facing_up = 0;
+    for (std::size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
+        const QVector3D a = placed[mesh->indices[t]], b = placed[mesh->indices[t + 1]],
+                        c = placed[mesh->indices[t + 2]];
+        // Nothing closes the top: no face lies flat across the rim.
+        QVERIFY(std::max({a.y(), b.y(), c.y()}) - std::min({a.y(), b.y(), c.y()}) > 1e-3f ||
+                std::abs(a.y() - rim) > 1e-3f);
+        // A transform that mirrors would flip these; this one is a turn and a scale.
+        facing_up += QVector3D::crossProduct(b - a, c - a).y() > 0 ? 1 : 0;
+    }
+    // The inside of the bowl shows its front to a camera above it.
+    QVERIFY(facing_up >= mesh->triangle_count() / 2);
 }
 
 QTEST_GUILESS_MAIN(TestOceanLayout)

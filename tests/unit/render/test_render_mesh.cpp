@@ -56,6 +56,7 @@ private Q_SLOTS:
     void closed_primitives();
     void open_primitives_face_their_side_data();
     void open_primitives_face_their_side();
+    void open_dome_shows_both_sides();
     void euler_order_data();
     void euler_order();
     void merged_parts_transform_colour_and_tag();
@@ -189,6 +190,27 @@ void TestRenderMesh::open_primitives_face_their_side() {
     QVERIFY(std::abs(area - expected) < expected * 1e-4);
     for (const auto& n : mesh.normals)
         QVERIFY(near(n, facing));
+}
+
+void TestRenderMesh::open_dome_shows_both_sides() {
+    const Mesh dome = prim::open_dome(1, 1, 12, 6);
+    QVERIFY(near(dome.bounds_min(), QVector3D(-1, 0, -1)));
+    QVERIFY(near(dome.bounds_max(), QVector3D(1, 1, 1)));
+    double out_area = 0, in_area = 0;
+    for (std::size_t t = 0; t < std::size_t(dome.triangle_count()); ++t) {
+        const QVector3D n = face_normal(dome, t);
+        const QVector3D c = face_centroid(dome, t);
+        // No base: every face leans off the y = 0 plane.
+        QVERIFY(c.y() > 1e-3f);
+        const bool out = QVector3D::dotProduct(n, c) > 0;
+        (out ? out_area : in_area) += n.length() / 2;
+        for (int k = 0; k < 3; ++k) {
+            QVERIFY(QVector3D::dotProduct(dome.normals[dome.indices[3 * t + k]], n) > 0);
+        }
+    }
+    // Both skins cover the whole dome (2 pi r^2 for the unit half sphere, less tessellation).
+    QVERIFY(std::abs(out_area - 2 * pi) < 0.1 * 2 * pi);
+    QVERIFY(std::abs(in_area - out_area) < 1e-6);
 }
 
 void TestRenderMesh::euler_order_data() {
