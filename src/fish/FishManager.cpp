@@ -77,7 +77,7 @@ FishManager::FishManager(NetworkManager& network, AdManager& ads, const Localiza
         _active_fish_id = loaded;
     }
     _network.set_active_fish_hooks([this] { return _active_fish_id; },
-                                   [this](const QString& id) { _active_fish_id = id; });
+                                   [this](const QString& id) { _set_active(id); });
     _network.set_fish_catalogue_hooks([this] { _enforce_local_rules_and_expiry(); },
                                       [this] { fetch_fish_list(); });
 
@@ -89,6 +89,14 @@ FishManager::FishManager(NetworkManager& network, AdManager& ads, const Localiza
 FishManager::~FishManager() {
     _network.set_active_fish_hooks({}, {});
     _network.set_fish_catalogue_hooks({}, {});
+}
+
+void FishManager::_set_active(const QString& fish_id) {
+    if (_active_fish_id == fish_id) {
+        return;
+    }
+    _active_fish_id = fish_id;
+    Q_EMIT active_fish_id_changed();
 }
 
 double FishManager::_now() const {
@@ -113,8 +121,8 @@ void FishManager::_enforce_local_rules_and_expiry() {
     if (FishRules::expire(_local, now)) {
         _save_market();
     }
-    _active_fish_id = FishRules::apply(_fish_list, _source_week, _local, _network.player_level, now,
-                                       _active_fish_id);
+    _set_active(FishRules::apply(_fish_list, _source_week, _local, _network.player_level, now,
+                                 _active_fish_id));
 }
 
 QJsonObject FishManager::get_fish_by_id(const QString& fid) const {
@@ -180,9 +188,9 @@ void FishManager::_adopt_server_active_fish() {
             FishRules::has_live_unlock(_local, local, _now()) || _network.player_level >= level;
     }
     if (server_choice != default_fish()) {
-        _active_fish_id = server_choice;
+        _set_active(server_choice);
     } else {
-        _active_fish_id = keep_local ? local : default_fish();
+        _set_active(keep_local ? local : default_fish());
     }
 }
 
@@ -241,7 +249,7 @@ void FishManager::_on_watch_ad_reply(const QString& target, const QJsonObject& r
         if (json::read_bool(fish, K_UNLOCKED)) {
             _unlock_for_a_week(target);
             _save_market();
-            _active_fish_id = target;
+            _set_active(target);
             Q_EMIT active_fish_changed(_active_fish_id);
             message = _lang.t(QStringLiteral("msg_unlocked_week"), {_localized_name(target, {})});
         } else {
@@ -270,7 +278,7 @@ void FishManager::_count_ad_offline(const QString& target, const Answer& answer)
             json::read_int(entry, K_ADS, _local.ad_progress.value(target, 0)) + 1;
         if (watched >= required) {
             _unlock_for_a_week(target);
-            _active_fish_id = target;
+            _set_active(target);
             Q_EMIT active_fish_changed(_active_fish_id);
             message = _lang.t(QStringLiteral("msg_unlocked_week"),
                               {_localized_name(target, json::read_string(entry, K_NAME))});
@@ -301,7 +309,7 @@ void FishManager::select_fish(const QString& target_fish_id, QObject* context,
         return;
     }
 
-    _active_fish_id = target_fish_id;
+    _set_active(target_fish_id);
     for (qsizetype k = 0; k < _fish_list.size(); ++k) {
         QJsonObject e = _fish_list.at(k).toObject();
         e.insert(K_ACTIVE, json::read_string(e, K_ID) == _active_fish_id);

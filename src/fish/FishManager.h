@@ -25,7 +25,9 @@ struct HttpReply;
 // provider of the active fish id, so the session and the realtime messages carry it.
 class FishManager : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QString active_fish_id READ active_fish_id NOTIFY active_fish_changed)
+    // Its own notify signal: the rules' fallback to the clownfish changes the id without
+    // active_fish_changed, yet a binding must still see it.
+    Q_PROPERTY(QString active_fish_id READ active_fish_id NOTIFY active_fish_id_changed)
     Q_PROPERTY(bool is_loading READ is_loading NOTIFY loading_changed)
 
 public:
@@ -62,12 +64,15 @@ public:
 Q_SIGNALS:
     void fish_list_updated();
     void active_fish_changed(const QString& new_fish_id);
+    // Every change of active_fish_id, announced or silent.
+    void active_fish_id_changed();
     void loading_changed();
 
 private:
     // Replaces the list and remembers what its source said about one-week unlocks.
     void _set_list(const QJsonArray& list);
     void _adopt_server_active_fish();
+    void _set_active(const QString& fish_id);
     // A caller's callback, dropped when the caller's context object is gone.
     struct Answer {
         QPointer<QObject> context;

@@ -42,6 +42,14 @@ QString NetworkManager::active_fish_id() const {
     return _session.active_fish_id();
 }
 
+void NetworkManager::set_player_id(const QString& id) {
+    if (player_id == id) {
+        return;
+    }
+    player_id = id;
+    Q_EMIT session_changed();
+}
+
 // Session -----------------------------------------------------------------------------------
 
 bool NetworkManager::load_session() {
@@ -269,7 +277,7 @@ void NetworkManager::handle_frame(QByteArrayView utf8) {
         return;
     case ServerAction::AuthOk:
         if (m.player_id) {
-            player_id = *m.player_id;
+            set_player_id(*m.player_id);
         }
         qInfo().noquote() << QStringLiteral("[NetworkManager] WebSocket Auth OK. PlayerId: ") +
                                  player_id;
@@ -277,7 +285,7 @@ void NetworkManager::handle_frame(QByteArrayView utf8) {
     case ServerAction::RoomJoined: {
         current_room_id = m.room_id;
         if (m.player_id) {
-            player_id = *m.player_id;
+            set_player_id(*m.player_id);
         }
         const QString fish = m.fish_id.value_or(active_fish_id());
         qInfo().noquote() << QStringLiteral(

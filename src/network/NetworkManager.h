@@ -59,6 +59,9 @@ public:
     void set_active_fish_hooks(std::function<QString()> get,
                                std::function<void(const QString&)> set);
     QString active_fish_id() const;
+    // The realtime identity; screens that adopt the server's id (the lobby on room_joined, the
+    // match controller's own-fish fallback) set it here so that bindings hear of the change.
+    void set_player_id(const QString& id);
 
     // Session.
     bool load_session();
