@@ -283,8 +283,10 @@ void RealtimeService::_handle_auth(Connection& c, const QJsonObject& msg) {
     }
     if (player_id.isEmpty()) {
         player_id = read_string(msg, QLatin1StringView("playerId"));
-        // An account's identity is only taken with that account's token.
-        if (!valid_player_id(player_id) ||
+        // An account's identity is only taken with that account's token, and a player who is
+        // connected now keeps its fish: anyone else claiming either gets an id of its own.
+        const Connection* holder = valid_player_id(player_id) ? _find_player(player_id) : nullptr;
+        if (!valid_player_id(player_id) || (holder != nullptr && holder != &c) ||
             (_accounts != nullptr && _accounts->player_id_owned(player_id))) {
             player_id = _fresh_guest_id();
         }
@@ -294,7 +296,7 @@ void RealtimeService::_handle_auth(Connection& c, const QJsonObject& msg) {
         _leave_room(c);
         _send(c, message("left_room"));
     }
-    // The newest link of a player wins; the older one is usually a link that died unseen.
+    // The newest proven link of a player wins; the older one is usually a link that died unseen.
     if (Connection* other = _find_player(player_id); other != nullptr && other != &c) {
         if (Room* room = _rooms.find(other->room_id)) {
             // The fish stays in the room for this link's rejoin to take over.
@@ -391,25 +393,21 @@ void RealtimeService::_handle_rejoin(Connection& c, const QJsonObject& msg) {
         _send_join_error(c, QStringLiteral("Room is full."));
         return;
     }
-    const std::optional<int> remembered = room->remembered_score(c.player_id);
+    const std::optional<Room::Departure> left = room->remembered(c.player_id);
     _enter_room(c, *room, read_string(msg, QLatin1StringView("fishId"), c.fish_id));
-    if (!read_bool(msg, QLatin1StringView("hasState"))) {
+    if (!left || !read_bool(msg, QLatin1StringView("hasState"))) {
         return;
     }
-    const auto px = finite_number(msg, QLatin1StringView("px"));
-    const auto py = finite_number(msg, QLatin1StringView("py"));
-    const auto pz = finite_number(msg, QLatin1StringView("pz"));
     const auto hp = finite_number(msg, QLatin1StringView("hp"));
-    if (!px || !py || !pz || !hp) {
+    if (!hp) {
         return;
     }
-    // The claimed score is held to what this room saw the player leave with, when it knows.
-    int score = int(std::clamp<qint64>(read_int(msg, QLatin1StringView("score"), sim::START_SCORE),
-                                       sim::START_SCORE, MAX_RESUME_SCORE));
-    if (remembered) {
-        score = std::min(score, std::max(*remembered, int(sim::START_SCORE)));
-    }
-    room->sim().restore(c.player_id, {*px, *py, *pz}, score, std::clamp(*hp, 15.0, 100.0));
+    // The client's memory is trusted only up to what this room itself saw the fish leave with;
+    // the place is the room's own record.
+    const int claimed = int(std::clamp<qint64>(
+        read_int(msg, QLatin1StringView("score"), sim::START_SCORE), 0, MAX_RESUME_SCORE));
+    room->sim().restore(c.player_id, left->pos, std::min(claimed, left->score),
+                        std::min(*hp, left->hp));
 }
 
 void RealtimeService::_handle_input(Connection& c, const QJsonObject& msg) {
@@ -443,6 +441,7 @@ void RealtimeService::_enter_room(Connection& c, Room& room, const QString& fish
         _leave_room(c);
     }
     c.fish_id = sim::playable_species_or_default(fish_id);
+    room.forget_departure(c.player_id);
     room.sim().add_player(c.player_id, c.nickname, c.fish_id);
     c.room_id = room.id();
     c.needs_full_foods = true;

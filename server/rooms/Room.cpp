@@ -42,20 +42,23 @@ bool Room::take_full_foods_due() {
 }
 
 void Room::remember_departure(const QString& player_id) {
-    if (const sim::SimFish* f = _sim.find(player_id)) {
-        _departures.insert(player_id, {f->score, _clock});
+    const sim::SimFish* f = _sim.find(player_id);
+    if (f != nullptr && f->alive) {
+        _departures.insert(player_id, {f->pos, f->score, f->hp, _clock});
+    } else {
+        _departures.remove(player_id);
     }
     for (auto it = _departures.begin(); it != _departures.end();) {
         it = _clock - it->at > DEPARTURE_MEMORY ? _departures.erase(it) : std::next(it);
     }
 }
 
-std::optional<int> Room::remembered_score(const QString& player_id) const {
+std::optional<Room::Departure> Room::remembered(const QString& player_id) const {
     const auto it = _departures.constFind(player_id);
     if (it == _departures.cend() || _clock - it->at > DEPARTURE_MEMORY) {
         return std::nullopt;
     }
-    return it->score;
+    return *it;
 }
 
 QJsonObject Room::info_json() const {

@@ -26,8 +26,8 @@ public:
     static constexpr int INVITE_CODE_LENGTH = 16;
     // Members get the whole food list this often, so any drift in their copy heals.
     static constexpr double FULL_FOODS_INTERVAL = 10.0;
-    // A departed player's score is remembered this long to check a reconnect's claim.
-    static constexpr double DEPARTURE_MEMORY = 120.0;
+    // A departed player's fish is remembered this long, so a reconnect can resume it.
+    static constexpr double DEPARTURE_MEMORY = 60.0;
 
     Room(QString id, const RoomSettings& settings, bool permanent, std::uint64_t seed,
          int food_count = sim::DEFAULT_FOOD_COUNT);
@@ -52,9 +52,18 @@ public:
     // True once per full-food interval of simulated time.
     bool take_full_foods_due();
 
+    // What the room last saw of a player's fish: a rejoin is trusted up to this and no further.
+    struct Departure {
+        sim::Vec3 pos;
+        int score = 0;
+        double hp = 0.0;
+        double at = 0.0;
+    };
+    // Records the fish as it leaves; a dead fish leaves nothing to resume.
     void remember_departure(const QString& player_id);
-    // The score the player had when leaving, if that was recent.
-    std::optional<int> remembered_score(const QString& player_id) const;
+    // The fish the player left with, if that was recent.
+    std::optional<Departure> remembered(const QString& player_id) const;
+    void forget_departure(const QString& player_id) { _departures.remove(player_id); }
 
     // The room as the lobby lists it. The invite code itself is never listed.
     QJsonObject info_json() const;
@@ -69,10 +78,6 @@ private:
     sim::OceanSim _sim;
     double _empty_seconds = 0.0;
     double _full_foods_timer = FULL_FOODS_INTERVAL;
-    struct Departure {
-        int score = 0;
-        double at = 0.0;
-    };
     QHash<QString, Departure> _departures;
     double _clock = 0.0;
 };

@@ -417,20 +417,49 @@ private Q_SLOTS:
         QVERIFY(c.next(QStringLiteral("rooms_list")));
     }
 
-    void rejoin_restores_resume_state() {
+    void rejoin_is_trusted_up_to_the_rooms_record_data() {
+        QTest::addColumn<bool>("was_there");
+        QTest::addColumn<int>("claimed_score");
+        QTest::addColumn<double>("claimed_hp");
+        QTest::addColumn<int>("expected_score");
+        QTest::addColumn<double>("expected_hp");
+        QTest::newRow("lower claim is taken") << true << 140 << 55.5 << 140 << 55.5;
+        QTest::newRow("higher claim is held to the record") << true << 4000 << 100.0 << 900 << 70.0;
+        QTest::newRow("never in the room starts fresh") << false << 5000 << 100.0 << 15 << 100.0;
+    }
+    void rejoin_is_trusted_up_to_the_rooms_record() {
+        QFETCH(bool, was_there);
+        QFETCH(int, claimed_score);
+        QFETCH(double, claimed_hp);
+        QFETCH(int, expected_score);
+        QFETCH(double, expected_hp);
+        const QString me = QStringLiteral("p_resume0001");
+        Room* room = _server->rooms().find(QStringLiteral("perm_trench"));
+        if (was_there) {
+            Client before(_port);
+            QVERIFY(before.wait_open());
+            QCOMPARE(before.auth(me), me);
+            QVERIFY(before.join(room->id()));
+            sim::SimFish* f = room->sim().find(me);
+            f->score = 900;
+            f->hp = 70.0;
+            f->pos = {1200.0, -900.0, 100.0};
+            before.socket().close();
+            QVERIFY(QTest::qWaitFor([&] { return room->sim().find(me) == nullptr; }, 5000));
+        }
         Client c(_port);
         QVERIFY(c.wait_open());
-        const QString me = c.auth(QStringLiteral("p_resume0001"));
+        QCOMPARE(c.auth(me), me);
         c.send(obj({{QStringLiteral("action"), QStringLiteral("rejoin")},
-                    {QStringLiteral("roomId"), QStringLiteral("perm_trench")},
+                    {QStringLiteral("roomId"), room->id()},
                     {QStringLiteral("fishId"), QStringLiteral("clownfish")},
                     {QStringLiteral("inviteCode"), QString()},
                     {QStringLiteral("hasState"), true},
-                    {QStringLiteral("score"), 140},
-                    {QStringLiteral("hp"), 55.5},
-                    {QStringLiteral("px"), 1200.0},
-                    {QStringLiteral("py"), -900.0},
-                    {QStringLiteral("pz"), 5000.0}}));
+                    {QStringLiteral("score"), claimed_score},
+                    {QStringLiteral("hp"), claimed_hp},
+                    {QStringLiteral("px"), -3000.0},
+                    {QStringLiteral("py"), 2000.0},
+                    {QStringLiteral("pz"), 600.0}}));
         const auto joined = c.answer_to_join();
         QVERIFY(joined);
         QCOMPARE(joined->value(QLatin1StringView("action")).toString(),
@@ -440,11 +469,14 @@ private Q_SLOTS:
         QCOMPARE(tick_data(*t).value(QLatin1StringView("foodsFull")).toBool(), true);
         const auto own = fish_in(tick_data(*t), me);
         QVERIFY(own);
-        QVERIFY(own->value(QLatin1StringView("score")).toInt() >= 140);
-        QVERIFY(qAbs(own->value(QLatin1StringView("px")).toDouble() - 1200.0) < 20.0);
-        QVERIFY(qAbs(own->value(QLatin1StringView("py")).toDouble() + 900.0) < 20.0);
-        QVERIFY(own->value(QLatin1StringView("pz")).toDouble() <= 680.0);
-        QVERIFY(own->value(QLatin1StringView("hp")).toDouble() < 60.0);
+        // One step has run since the restore: a food or two may have been eaten.
+        const int score = own->value(QLatin1StringView("score")).toInt();
+        QVERIFY2(score >= expected_score && score <= expected_score + 10,
+                 qPrintable(QString::number(score)));
+        QVERIFY(qAbs(own->value(QLatin1StringView("hp")).toDouble() - expected_hp) < 1.0);
+        // The place is the room's own record, never the claim.
+        const double px = own->value(QLatin1StringView("px")).toDouble();
+        QVERIFY(was_there ? qAbs(px - 1200.0) < 20.0 : qAbs(px + 3000.0) > 20.0);
     }
 
     void rejoin_claim_is_held_to_what_the_room_saw() {
@@ -473,13 +505,13 @@ private Q_SLOTS:
     void newer_link_takes_over_the_fish() {
         Client old_link(_port);
         QVERIFY(old_link.wait_open());
-        const QString me = old_link.auth(QStringLiteral("p_twice00001"));
+        const QString me = old_link.auth(QString(), ACCOUNT_TOKEN);
         QVERIFY(old_link.join(QStringLiteral("perm_coral")));
         _server->rooms().find(QStringLiteral("perm_coral"))->sim().find(me)->score = 321;
 
         Client fresh(_port);
         QVERIFY(fresh.wait_open());
-        QCOMPARE(fresh.auth(me), me);
+        QCOMPARE(fresh.auth(QString(), ACCOUNT_TOKEN), me);
         QVERIFY(old_link.wait_closed());
         fresh.send(obj({{QStringLiteral("action"), QStringLiteral("rejoin")},
                         {QStringLiteral("roomId"), QStringLiteral("perm_coral")},
@@ -496,6 +528,43 @@ private Q_SLOTS:
         const auto own = fish_in(tick_data(*t), me);
         QVERIFY(own);
         QVERIFY(own->value(QLatin1StringView("score")).toInt() >= 300);
+    }
+
+    void connected_guest_keeps_its_fish_data() {
+        QTest::addColumn<bool>("private_room");
+        QTest::newRow("open room") << false;
+        QTest::newRow("private room") << true;
+    }
+    void connected_guest_keeps_its_fish() {
+        QFETCH(bool, private_room);
+        const QString room = private_room
+                                 ? _server->rooms().create_room(
+                                       {QStringLiteral("Secret"), 8, 2, QStringLiteral("Shell42")})
+                                 : QStringLiteral("perm_coral");
+        Client victim(_port);
+        QVERIFY(victim.wait_open());
+        const QString id = victim.auth(QStringLiteral("g_victim0001"));
+        QVERIFY(victim.join(room, QStringLiteral("Shell42")));
+
+        // The id shows in every tick; claiming it without proof gets an id of one's own.
+        Client thief(_port);
+        QVERIFY(thief.wait_open());
+        const QString given = thief.auth(id);
+        QVERIFY(!given.isEmpty());
+        QVERIFY(given != id);
+        thief.send(obj({{QStringLiteral("action"), QStringLiteral("rejoin")},
+                        {QStringLiteral("roomId"), room},
+                        {QStringLiteral("inviteCode"), QString()}}));
+        const auto answer = thief.answer_to_join();
+        QVERIFY(answer);
+        QCOMPARE(answer->value(QLatin1StringView("action")).toString(),
+                 QLatin1StringView(private_room ? "join_error" : "room_joined"));
+
+        const auto t = victim.next(QStringLiteral("game_tick"));
+        QVERIFY(t);
+        QVERIFY(fish_in(tick_data(*t), id));
+        QCOMPARE(victim.socket().state(), QAbstractSocket::ConnectedState);
+        QCOMPARE(victim.count(QStringLiteral("left_room")), 0);
     }
 
     void bad_frames_are_dropped_and_others_served() {

@@ -146,6 +146,9 @@ void WebApi::_merge_sign_in(const QJsonObject& r) {
         _apply_fish_rules();
 
     _nm.save_session();
+    // A link opened before the reply came signed in without the token; it proves the account now.
+    if (!user_id.isEmpty() && _nm.is_connected_to_server())
+        _nm.send_ws_auth();
     if (_fetch_fish_list)
         _fetch_fish_list();
     Q_EMIT _nm.player_stats_updated();
