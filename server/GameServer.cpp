@@ -2,7 +2,7 @@
 
 #include "server/InMemoryAccountDirectory.h"
 #include "server/RoomRoutes.h"
-#include "server/http/SizeLimitedTcpServer.h"
+#include "server/http/GuardedTcpServer.h"
 
 #include "core/Rng.h"
 
@@ -66,7 +66,7 @@ quint16 GameServer::listen() {
     if (address.isNull()) {
         return 0;
     }
-    auto* tcp = new SizeLimitedTcpServer(&_http);
+    auto* tcp = new GuardedTcpServer(_config.limits, &_http);
     if (!tcp->listen(address, _config.port)) {
         delete tcp;
         return 0;

@@ -46,8 +46,16 @@ std::optional<ServerConfig> ServerConfig::parse(const QStringList& args, QString
         {QStringLiteral("fake-jitter-ms")},
         QStringLiteral("Vary that delay by up to J ms either way (order is kept)."),
         QStringLiteral("J"), QStringLiteral("0"));
-    parser.addOptions(
-        {host, port, data_dir, db, rate, seed, jwks, audience, issuer, admin, lag, jitter});
+    const QCommandLineOption max_connections(
+        {QStringLiteral("max-connections")},
+        QStringLiteral("Open connections at most, HTTP and WebSocket together."),
+        QStringLiteral("N"), QString::number(ConnectionLimits{}.max_connections));
+    const QCommandLineOption per_address(
+        {QStringLiteral("max-connections-per-address")},
+        QStringLiteral("Open connections at most from one address."), QStringLiteral("N"),
+        QString::number(ConnectionLimits{}.max_connections_per_address));
+    parser.addOptions({host, port, data_dir, db, rate, seed, jwks, audience, issuer, admin, lag,
+                       jitter, max_connections, per_address});
     if (!parser.parse(args)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -88,6 +96,16 @@ std::optional<ServerConfig> ServerConfig::parse(const QStringList& args, QString
     config.fake_jitter_ms = parser.value(jitter).toInt(&ok);
     if (!ok || config.fake_jitter_ms < 0 || config.fake_jitter_ms > config.fake_lag_ms) {
         *error = QStringLiteral("--fake-jitter-ms needs a number from 0 to the fake lag");
+        return std::nullopt;
+    }
+    config.limits.max_connections = parser.value(max_connections).toInt(&ok);
+    if (!ok || config.limits.max_connections < 1) {
+        *error = QStringLiteral("--max-connections needs a number above 0");
+        return std::nullopt;
+    }
+    config.limits.max_connections_per_address = parser.value(per_address).toInt(&ok);
+    if (!ok || config.limits.max_connections_per_address < 1) {
+        *error = QStringLiteral("--max-connections-per-address needs a number above 0");
         return std::nullopt;
     }
     config.data_dir = parser.value(data_dir);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/ConnectionLimits.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -26,6 +28,7 @@ struct ServerConfig {
     QString admin_key;
     static constexpr const char* ADMIN_KEY_ENV = "GILLWICK_ADMIN_KEY";
     std::optional<std::uint64_t> seed;
+    ConnectionLimits limits;
     // Every realtime frame the server sends waits fake_lag_ms ± fake_jitter_ms, in order, so a
     // client can be tried against a distant server on one machine. 0: sent at once.
     int fake_lag_ms = 0;

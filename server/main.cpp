@@ -9,6 +9,7 @@
 #include <QSocketNotifier>
 #include <csignal>
 #include <cstdio>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -40,6 +41,33 @@ void quit_on_signals(QCoreApplication& app) {
     sigaction(SIGTERM, &action, nullptr);
 }
 
+// Sockets share the open-file limit with the database and the process's own files. The limit is
+// raised as far as allowed and the connection cap kept under it, so the server refuses a
+// connection cleanly instead of failing to accept it.
+void fit_connection_cap(gw::ConnectionLimits& limits) {
+    constexpr rlim_t RESERVED_FILES = 128;
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0) {
+        return;
+    }
+    if (files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        if (::setrlimit(RLIMIT_NOFILE, &files) != 0) {
+            ::getrlimit(RLIMIT_NOFILE, &files);
+        }
+    }
+    if (files.rlim_cur == RLIM_INFINITY) {
+        return;
+    }
+    const rlim_t room =
+        files.rlim_cur > 2 * RESERVED_FILES ? files.rlim_cur - RESERVED_FILES : files.rlim_cur / 2;
+    if (rlim_t(limits.max_connections) > room) {
+        limits.max_connections = int(room);
+        std::fprintf(stderr, "[Server] At most %d connections (the open-file limit is %llu)\n",
+                     limits.max_connections, static_cast<unsigned long long>(files.rlim_cur));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -47,11 +75,12 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("gillwick-server"));
 
     QString error;
-    const auto config = gw::ServerConfig::parse(QCoreApplication::arguments(), &error);
+    auto config = gw::ServerConfig::parse(QCoreApplication::arguments(), &error);
     if (!config) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 2;
     }
+    fit_connection_cap(config->limits);
     if (!config->data_dir.isEmpty()) {
         gw::Storage::set_data_dir(config->data_dir);
     }

@@ -1,12 +1,13 @@
 #include "server/GameServer.h"
 #include "server/db/AccountStore.h"
 #include "server/db/Database.h"
+#include "server/http/GuardedTcpServer.h"
 #include "server/http/HttpApi.h"
-#include "server/http/SizeLimitedTcpServer.h"
 
 #include "TestJwt.h"
 #include "core/Clock.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -40,6 +41,7 @@ struct Fixture {
     std::unique_ptr<GameServer> server;
     std::unique_ptr<HttpApi> api;
     QNetworkAccessManager network;
+    ConnectionLimits limits;
 
     bool start(const QString& jwks_document, const QString& admin_key) {
         QString error;
@@ -52,6 +54,7 @@ struct Fixture {
         config.port = 0;
         config.seed = 7;
         config.admin_key = admin_key;
+        config.limits = limits;
         if (!jwks_document.isEmpty()) {
             QFile file(dir.filePath(QStringLiteral("jwks.json")));
             if (!file.open(QIODevice::WriteOnly)) {
@@ -135,28 +138,49 @@ QString uid(const QString& path, const QString& user) {
     return path + QStringLiteral("?userId=") + user;
 }
 
-// The statuses of the first `count` answers to raw request bytes written as they stand.
-QList<int> raw_statuses(quint16 port, const QByteArray& bytes, qsizetype count) {
+// What a peer reads back from raw request bytes written as they stand, piece by piece with
+// `gap_ms` between pieces: the statuses of the answers, and whether the server closed.
+struct RawAnswer {
+    QList<int> statuses;
+    bool closed = false;
+};
+
+RawAnswer raw_answer(quint16 port, const QList<QByteArray>& pieces, qsizetype count,
+                     bool until_closed, int gap_ms = 0, const QString& from = {},
+                     int timeout_ms = 5000) {
     QTcpSocket socket;
+    if (!from.isEmpty() && !socket.bind(QHostAddress(from))) {
+        return {};
+    }
     socket.connectToHost(QHostAddress::LocalHost, port);
     if (!socket.waitForConnected(5000)) {
         return {};
     }
-    socket.write(bytes);
     QByteArray answer;
-    QList<int> statuses;
-    (void)QTest::qWaitFor(
-        [&] {
-            answer += socket.readAll();
-            statuses.clear();
-            for (qsizetype at = answer.indexOf("HTTP/1.1 "); at >= 0;
-                 at = answer.indexOf("HTTP/1.1 ", at + 1)) {
-                statuses.append(answer.mid(at + 9, 3).toInt());
-            }
-            return statuses.size() >= count || socket.state() == QAbstractSocket::UnconnectedState;
-        },
-        5000);
-    return statuses;
+    RawAnswer out;
+    const auto read = [&] {
+        answer += socket.readAll();
+        out.statuses.clear();
+        for (qsizetype at = answer.indexOf("HTTP/1."); at >= 0;
+             at = answer.indexOf("HTTP/1.", at + 1)) {
+            out.statuses.append(answer.mid(at + 9, 3).toInt());
+        }
+        out.closed = socket.state() == QAbstractSocket::UnconnectedState;
+        return out.closed || (!until_closed && out.statuses.size() >= count);
+    };
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0) {
+            QTest::qWait(gap_ms);
+        }
+        socket.write(pieces.at(i));
+    }
+    (void)QTest::qWaitFor(read, timeout_ms);
+    return out;
+}
+
+// The statuses of the first `count` answers to raw request bytes written as they stand.
+QList<int> raw_statuses(quint16 port, const QByteArray& bytes, qsizetype count) {
+    return raw_answer(port, {bytes}, count, false).statuses;
 }
 
 QByteArray post_head(const QByteArray& extra_headers) {
@@ -195,7 +219,7 @@ private Q_SLOTS:
     void request_sizes_are_limited_data() {
         QTest::addColumn<QByteArray>("request");
         QTest::addColumn<QList<int>>("expected");
-        constexpr qint64 limit = SizeLimitedTcpServer::MAX_BODY_BYTES;
+        constexpr qint64 limit = GuardedTcpServer::MAX_BODY_BYTES;
         const QByteArray at_limit = "{\"nickname\":\"" + QByteArray(limit - 15, 'a') + "\"}";
         QTest::newRow("body at the limit")
             << post_head("Content-Length: " + QByteArray::number(limit) + "\r\n") + at_limit
@@ -226,6 +250,192 @@ private Q_SLOTS:
         const QByteArray big = "{\"nickname\":\"" + QByteArray(100 * 1024, 'b') + "\"}";
         QCOMPARE(_f->call("POST", QStringLiteral("/api/auth/guest-login"), big).status, 413);
         QVERIFY(!_f->guest().user_id.isEmpty());
+    }
+
+    // Each of these heads gets 400 and a closed connection, however little of it has come.
+    void malformed_heads_are_refused_data() {
+        QTest::addColumn<QByteArray>("request");
+        const QByteArray get = "GET /api/rooms/online-count HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+        QTest::newRow("TLS hello")
+            << QByteArray("\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03", 11);
+        QTest::newRow("HTTP/2 preface") << QByteArray("PRI * HTTP/2.0\r\n\r\nSM\r\n\r\n");
+        QTest::newRow("request line without version") << QByteArray("GET /api/rooms\r\n\r\n");
+        QTest::newRow("unknown version") << QByteArray("GET /api/rooms HTTP/1.7\r\n\r\n");
+        QTest::newRow("two lengths")
+            << post_head("Content-Length: 2\r\nContent-Length: 2\r\n") + "{}";
+        QTest::newRow("two different lengths")
+            << post_head("Content-Length: 2\r\nContent-Length: 70000\r\n") + "{}";
+        QTest::newRow("signed length") << post_head("Content-Length: +2\r\n") + "{}";
+        QTest::newRow("length and chunked")
+            << post_head("Content-Length: 2\r\nTransfer-Encoding: chunked\r\n") + "{}";
+        QTest::newRow("folded transfer coding")
+            << post_head("Transfer-Encoding:\r\n chunked\r\n") + "5\r\n{\"a\":\r\n";
+        QTest::newRow("folded other header") << get + "X-Note: a\r\n\tb\r\n\r\n";
+        QTest::newRow("space before colon") << post_head("Content-Length : 2\r\n") + "{}";
+        QTest::newRow("line without colon") << get + "Just words\r\n\r\n";
+        QTest::newRow("lone line feed") << get + "X-A: 1\nX-B: 2\r\n\r\n";
+        QTest::newRow("upgrade with a body")
+            << post_head(
+                   "Upgrade: websocket\r\nConnection: Upgrade\r\nContent-Length: 100000\r\n") +
+                   QByteArray(100000, 'x');
+        QTest::newRow("websocket upgrade with a body")
+            << QByteArray("GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+                          "Connection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
+                          "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                          "Content-Length: 10\r\n\r\n") +
+                   QByteArray(10, 'x');
+        QTest::newRow("upgrade with a chunked body")
+            << post_head("Upgrade: websocket\r\nTransfer-Encoding: chunked\r\n") + "5\r\nhello\r\n";
+    }
+    void malformed_heads_are_refused() {
+        QFETCH(QByteArray, request);
+        const RawAnswer a = raw_answer(_f->server->port(), {request}, 1, true);
+        QCOMPARE(a.statuses, QList<int>{400});
+        QVERIFY(a.closed);
+        QVERIFY(!_f->guest().user_id.isEmpty());
+    }
+
+    void connection_close_is_honoured_data() {
+        QTest::addColumn<QByteArray>("request");
+        QTest::addColumn<bool>("closes");
+        const QByteArray path = "GET /api/rooms/online-count ";
+        QTest::newRow("1.1") << path + "HTTP/1.1\r\nHost: a\r\n\r\n" << false;
+        QTest::newRow("1.1 close") << path + "HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n"
+                                   << true;
+        QTest::newRow("1.1 close in a list")
+            << path + "HTTP/1.1\r\nHost: a\r\nConnection: keep-alive, Close\r\n\r\n"
+            << true;
+        QTest::newRow("1.0") << path + "HTTP/1.0\r\n\r\n" << true;
+        QTest::newRow("1.0 keep-alive") << path + "HTTP/1.0\r\nConnection: keep-alive\r\n\r\n"
+                                        << false;
+        QTest::newRow("body then close")
+            << post_head("Content-Length: 2\r\nConnection: close\r\n") + "{}" << true;
+    }
+    void connection_close_is_honoured() {
+        QFETCH(QByteArray, request);
+        QFETCH(bool, closes);
+        const RawAnswer a =
+            raw_answer(_f->server->port(), {request}, 1, true, 0, {}, closes ? 5000 : 600);
+        QCOMPARE(a.statuses, QList<int>{200});
+        QCOMPARE(a.closed, closes);
+    }
+
+    // Requests that come too slowly, or not at all, lose their connection; one that keeps to
+    // the time is served. Pieces are written 150 ms apart.
+    void slow_requests_are_cut_off_data() {
+        QTest::addColumn<QList<QByteArray>>("pieces");
+        QTest::addColumn<QList<int>>("expected");
+        const QByteArray get = "GET /api/rooms/online-count HTTP/1.1\r\nHost: a\r\n";
+        QTest::newRow("nothing sent") << QList<QByteArray>{} << QList<int>{408};
+        QTest::newRow("head never ends") << QList<QByteArray>{get} << QList<int>{408};
+        QTest::newRow("head dribbles")
+            << QList<QByteArray>{"GET /api/", "rooms",         "/online",
+                                 "-count",    " HTTP/1.1\r\n", "Host: a\r\n"}
+            << QList<int>{408};
+        QTest::newRow("body too slow")
+            << QList<QByteArray>{post_head("Content-Length: 4000\r\n") + "{\"nickname\":\"",
+                                 "aaaa",
+                                 "aaaa",
+                                 "aaaa",
+                                 "aaaa",
+                                 "aaaa"}
+            << QList<int>{408};
+        QTest::newRow("idle after an answer") << QList<QByteArray>{get + "\r\n"} << QList<int>{200};
+        QTest::newRow("head and body in time")
+            << QList<QByteArray>{post_head("Content-Length: 17\r\n"), "{\"nickname\":", "\"Al\"}"}
+            << QList<int>{200};
+    }
+    void slow_requests_are_cut_off() {
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(QList<int>, expected);
+        Fixture f;
+        f.limits.head_time_ms = 500;
+        f.limits.idle_time_ms = 400;
+        f.limits.body_grace_ms = 500;
+        f.limits.min_body_bytes_per_second = 10000;
+        QVERIFY(f.start({}, {}));
+        QElapsedTimer waited;
+        waited.start();
+        const RawAnswer a = raw_answer(f.server->port(), pieces, 0, true, 150);
+        QCOMPARE(a.statuses, expected);
+        QVERIFY(a.closed);
+        QVERIFY2(waited.elapsed() < 3000, qPrintable(QString::number(waited.elapsed())));
+    }
+
+    // The HTTP time limits end with the upgrade: a quiet WebSocket is the realtime side's to judge.
+    void websocket_links_outlive_http_time_limits() {
+        Fixture f;
+        f.limits.head_time_ms = 200;
+        f.limits.idle_time_ms = 200;
+        QVERIFY(f.start({}, {}));
+        QWebSocket ws;
+        QStringList got;
+        connect(&ws, &QWebSocket::textMessageReceived, this,
+                [&](const QString& text) { got.append(text); });
+        ws.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(f.server->port())));
+        QVERIFY(QTest::qWaitFor([&] { return ws.state() == QAbstractSocket::ConnectedState; }));
+        QTest::qWait(700);
+        QCOMPARE(ws.state(), QAbstractSocket::ConnectedState);
+        ws.sendTextMessage(QStringLiteral(R"({"action":"auth","playerId":"p_quiet00001"})"));
+        QVERIFY(QTest::qWaitFor([&] { return !got.isEmpty(); }));
+        QVERIFY(got.first().contains(QLatin1StringView("auth_ok")));
+    }
+
+    // The caps refuse new connections with 503 while those already open go on being served,
+    // and a closed connection, plain or WebSocket, gives its place back.
+    void connection_caps_leave_room() {
+        Fixture f;
+        f.limits.max_connections_per_address = 2;
+        f.limits.max_connections = 3;
+        QVERIFY(f.start({}, {}));
+        const quint16 port = f.server->port();
+        const QByteArray get = "GET /api/rooms/online-count HTTP/1.1\r\nHost: a\r\n\r\n";
+        const auto open = [port](const QString& from) {
+            auto s = std::make_unique<QTcpSocket>();
+            if (s->bind(QHostAddress(from))) {
+                s->connectToHost(QHostAddress::LocalHost, port);
+                (void)s->waitForConnected(5000);
+            }
+            return s;
+        };
+        const auto served = [&](QTcpSocket& s) {
+            s.write(get);
+            QByteArray answer;
+            (void)QTest::qWaitFor(
+                [&] {
+                    answer += s.readAll();
+                    return answer.contains("\r\n\r\n");
+                },
+                5000);
+            return answer.left(12) == "HTTP/1.1 200";
+        };
+        const auto refused = [&](const QString& from) {
+            const RawAnswer a = raw_answer(port, {}, 1, true, 0, from);
+            return a.statuses == QList<int>{503} && a.closed;
+        };
+        const QString here = QStringLiteral("127.0.0.1");
+        const QString other = QStringLiteral("127.0.0.2");
+
+        auto a1 = open(here);
+        auto a2 = open(here);
+        QVERIFY(served(*a1) && served(*a2));
+        QVERIFY(refused(here));
+        auto b1 = open(other);
+        QVERIFY(served(*b1));
+        QVERIFY(refused(other));
+        QVERIFY(served(*a1));
+
+        a2.reset();
+        QTest::qWait(100);
+        QWebSocket ws;
+        ws.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(port)));
+        QVERIFY(QTest::qWaitFor([&] { return ws.state() == QAbstractSocket::ConnectedState; }));
+        QVERIFY(refused(here));
+        ws.close();
+        QVERIFY(QTest::qWaitFor([&] { return ws.state() == QAbstractSocket::UnconnectedState; }));
+        QTest::qWait(100);
+        auto a3 = open(here);
+        QVERIFY(served(*a3));
     }
 
     void guest_login_makes_an_account() {

@@ -894,6 +894,13 @@ private Q_SLOTS:
             << QStringList{"--fake-lag-ms", "20", "--fake-jitter-ms", "30"} << false << 0 << 0;
         QTest::newRow("negative lag") << QStringList{"--fake-lag-ms", "-5"} << false << 0 << 0;
         QTest::newRow("lag not a number") << QStringList{"--fake-lag-ms", "far"} << false << 0 << 0;
+        QTest::newRow("connection caps")
+            << QStringList{"--max-connections", "500", "--max-connections-per-address", "20"}
+            << true << 0 << 0;
+        QTest::newRow("zero connections")
+            << QStringList{"--max-connections", "0"} << false << 0 << 0;
+        QTest::newRow("per-address cap not a number")
+            << QStringList{"--max-connections-per-address", "many"} << false << 0 << 0;
     }
     void config_flags() {
         QFETCH(QStringList, args);
@@ -910,6 +917,13 @@ private Q_SLOTS:
         QFETCH(int, jitter);
         QCOMPARE(config->fake_lag_ms, lag);
         QCOMPARE(config->fake_jitter_ms, jitter);
+        const int cap = args.indexOf(QStringLiteral("--max-connections"));
+        QCOMPARE(config->limits.max_connections,
+                 cap < 0 ? ConnectionLimits{}.max_connections : args.at(cap + 1).toInt());
+        const int per = args.indexOf(QStringLiteral("--max-connections-per-address"));
+        QCOMPARE(config->limits.max_connections_per_address,
+                 per < 0 ? ConnectionLimits{}.max_connections_per_address
+                         : args.at(per + 1).toInt());
     }
 
     void executable_listens_and_stops_on_sigterm() {
