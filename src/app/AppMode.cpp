@@ -16,6 +16,15 @@ const std::vector<AppMode>& app_modes() {
     return registry();
 }
 
+const AppMode* default_app_mode() {
+    for (const AppMode& m : registry()) {
+        if (m.flag.isEmpty()) {
+            return &m;
+        }
+    }
+    return nullptr;
+}
+
 AppModeRegistration::AppModeRegistration(AppMode mode) {
     auto& modes = registry();
     modes.push_back(std::move(mode));
@@ -27,7 +36,8 @@ AppModeRegistration::AppModeRegistration(AppMode mode) {
 QString app_usage(const QString& program) {
     QString text = QStringLiteral("usage:\n");
     for (const AppMode& m : app_modes()) {
-        text += QStringLiteral("  %1 %2 %3\n      %4\n").arg(program, m.flag, m.usage, m.summary);
+        const QString call = m.flag.isEmpty() ? m.usage : m.flag + QLatin1Char(' ') + m.usage;
+        text += QStringLiteral("  %1 %2\n      %3\n").arg(program, call.trimmed(), m.summary);
     }
     text += QStringLiteral("common options: --data-dir DIR, --host HOST, --port PORT, --mobile\n");
     return text;

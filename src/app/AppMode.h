@@ -14,7 +14,7 @@ namespace gw {
 // file in this folder and registers itself with a static AppModeRegistration, so adding a mode
 // needs no edit to a shared file.
 struct AppMode {
-    QString flag;    // e.g. "--gallery"
+    QString flag;    // e.g. "--gallery"; empty for the game itself, the run without a flag
     QString usage;   // arguments after the flag, for the usage text
     QString summary; // one line for the usage text
     // Receives the application and every argument after the program name; returns the exit code.
@@ -22,6 +22,8 @@ struct AppMode {
 };
 
 const std::vector<AppMode>& app_modes();
+// The mode with no flag, or nullptr.
+const AppMode* default_app_mode();
 QString app_usage(const QString& program);
 
 struct AppModeRegistration {

@@ -12,24 +12,35 @@ int main(int argc, char* argv[]) {
         args << QString::fromLocal8Bit(argv[i]);
     }
     const QString program = QString::fromLocal8Bit(argc > 0 ? argv[0] : "gillwick");
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        std::fputs(qPrintable(gw::app_usage(program)), stdout);
+        return 0;
+    }
 
+    // Without a mode flag the executable is the game.
     const gw::AppMode* chosen = nullptr;
     for (const gw::AppMode& mode : gw::app_modes()) {
-        if (args.contains(mode.flag)) {
+        if (!mode.flag.isEmpty() && args.contains(mode.flag)) {
             chosen = &mode;
             break;
         }
     }
     if (!chosen) {
-        // The game's screens are not part of this build yet: say what the executable can do,
-        // without needing a display.
+        chosen = gw::default_app_mode();
+    }
+    if (!chosen) {
         std::fputs(qPrintable(gw::app_usage(program)), stderr);
         return 2;
     }
 
+    // Fractional scale factors are used as they are, so text and artwork stay sharp at 125 %
+    // or 150 %.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Gillwick"));
     QGuiApplication::setOrganizationName(QStringLiteral("Gillwick"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("gillwick"));
     // Needs the application object; before it the call crashes.
     QSurfaceFormat::setDefaultFormat(QQuick3D::idealSurfaceFormat());
     gw::Storage::apply_command_line(args);

@@ -298,6 +298,25 @@ void FishManager::_count_ad_offline(const QString& target, const Answer& answer)
 
 // Selecting ---------------------------------------------------------------------------------
 
+void FishManager::_mark_active_entry() {
+    for (qsizetype k = 0; k < _fish_list.size(); ++k) {
+        QJsonObject e = _fish_list.at(k).toObject();
+        e.insert(K_ACTIVE, json::read_string(e, K_ID) == _active_fish_id);
+        _fish_list[k] = e;
+    }
+}
+
+void FishManager::_mark_fish_active() {
+    _mark_active_entry();
+    Q_EMIT fish_list_updated();
+    Q_EMIT active_fish_changed(_active_fish_id);
+}
+
+void FishManager::set_active_fish(const QString& fish_id) {
+    _set_active(fish_id);
+    _mark_fish_active();
+}
+
 void FishManager::select_fish(const QString& target_fish_id, QObject* context,
                               ResultCallback callback) {
     const Answer answer = _answer(context, std::move(callback));
@@ -310,11 +329,7 @@ void FishManager::select_fish(const QString& target_fish_id, QObject* context,
     }
 
     _set_active(target_fish_id);
-    for (qsizetype k = 0; k < _fish_list.size(); ++k) {
-        QJsonObject e = _fish_list.at(k).toObject();
-        e.insert(K_ACTIVE, json::read_string(e, K_ID) == _active_fish_id);
-        _fish_list[k] = e;
-    }
+    _mark_active_entry();
     Q_EMIT fish_list_updated();
     _network.save_session();
     if (_network.is_connected_to_server()) {

@@ -58,6 +58,10 @@ public:
     QJsonObject get_fish_by_id(const QString& fid) const;
     QJsonObject get_active_fish_data() const;
 
+    // Makes the fish active here only (no save, no server request) and marks it in the list.
+    void set_active_fish(const QString& fish_id);
+    // Marks the active entry of the list and tells listeners about the list and the choice.
+    void _mark_fish_active();
     // Applies expiry and the unlock rules; the sign-in merge calls it too.
     void _enforce_local_rules_and_expiry();
 
@@ -73,6 +77,7 @@ private:
     void _set_list(const QJsonArray& list);
     void _adopt_server_active_fish();
     void _set_active(const QString& fish_id);
+    void _mark_active_entry();
     // A caller's callback, dropped when the caller's context object is gone.
     struct Answer {
         QPointer<QObject> context;

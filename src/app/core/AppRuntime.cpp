@@ -52,6 +52,8 @@ bool AppRuntime::attach(QQuickWindow& window, QQmlEngine& engine, QQuickItem* to
     _screens = std::make_unique<ScreenManager>(engine, _frames.get());
     _screens->set_host(screen_host ? screen_host : window.contentItem());
     _services->route_screens_to(*_screens);
+    // Layouts pass their controller's screen requests on to it.
+    engine.rootContext()->setContextProperty(QStringLiteral("Screens"), _screens.get());
 
     QQuickItem* layer_parent = top ? top : window.contentItem();
     QQmlComponent component(&engine);

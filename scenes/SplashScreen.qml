@@ -1,0 +1,87 @@
+// The first screen: the logo grows in over the ocean while the loading bar fills.
+import QtQuick
+import QtQuick.Controls
+import Gillwick.Ui
+
+Item {
+    id: root
+    objectName: "SplashScreen"
+
+    function process(dt) { splash.process(dt) }
+
+    SplashScreen {
+        id: splash
+        objectName: "SplashController"
+        lang: Lang
+        shown: root.visible
+        input_window: root.Window.window
+        onScreen_requested: (path) => Screens.change_screen(path)
+    }
+
+    Rectangle {
+        id: sea
+        anchors.fill: parent
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: Qt.rgba(0.16, 0.62, 0.95, 1) }
+            GradientStop { position: 0.55; color: Qt.rgba(0.05, 0.36, 0.74, 1) }
+            GradientStop { position: 1.0; color: Qt.rgba(0.02, 0.16, 0.42, 1) }
+        }
+    }
+
+    Column {
+        anchors.centerIn: parent
+        spacing: Math.round(root.height * 0.035)
+
+        Image {
+            id: logo
+            objectName: "Logo"
+            anchors.horizontalCenter: parent.horizontalCenter
+            source: "qrc:/assets/ui/gillwick_logo.svg"
+            width: Math.min(root.width * 0.62, root.height * 0.56 * 640 / 420)
+            height: width * 420 / 640
+            sourceSize: Qt.size(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
+            smooth: true
+            opacity: splash.logo_opacity
+            scale: splash.logo_scale
+            transformOrigin: Item.Center
+        }
+
+        ProgressBar {
+            id: bar
+            objectName: "LoadingBar"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(root.width * 0.5, 560)
+            height: 22
+            from: 0
+            to: 100
+            value: splash.bar_value
+            background: Rectangle {
+                radius: 10
+                color: Qt.rgba(0.03, 0.14, 0.32, 0.9)
+                border.width: 2
+                border.color: Qt.rgba(0.32, 0.86, 1.0, 0.8)
+            }
+            contentItem: Item {
+                Rectangle {
+                    x: 2; y: 2
+                    height: parent.height - 4
+                    width: Math.max(0, (parent.width - 4) * bar.visualPosition)
+                    radius: 8
+                    color: Qt.rgba(1.0, 0.72, 0.14, 1)
+                    visible: width > 1
+                }
+            }
+        }
+
+        Text {
+            id: loading
+            objectName: "LoadingLabel"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: splash.loading_text
+            color: Qt.rgba(0.82, 0.97, 1.0, 1)
+            font.pixelSize: 18
+            font.bold: true
+            style: Text.Normal
+        }
+    }
+}

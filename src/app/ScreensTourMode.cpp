@@ -1,0 +1,17 @@
+#include "app/AppMode.h"
+#include "app/core/ScreensTour.h"
+
+namespace gw {
+namespace {
+
+const AppModeRegistration screens_tour_mode{
+    {QStringLiteral("--screens-tour"),
+     QStringLiteral("DIR [--lang en|tr] [--size WxH] [--mobile] [--host H --port P]"),
+     QStringLiteral("drives the screens through their states against the server and writes "
+                    "DIR/NN_state.png"),
+     [](QGuiApplication& app, const QStringList& args) {
+         return run_screens_tour(app, args);
+     }}};
+
+} // namespace
+} // namespace gw

@@ -1,0 +1,105 @@
+// The tour's pictures of the splash and the sign-in screen.
+#include "app/core/ScreenManager.h"
+#include "app/core/ScreensTour.h"
+#include "app/core/Services.h"
+#include "network/NetworkManager.h"
+#include "ui/AuthScreen.h"
+#include "ui/SplashScreen.h"
+
+namespace gw {
+namespace {
+
+// A new player's sign-in screen, with time for the preview's first frames.
+bool show_new_player(TourContext& t) {
+    t.forget_player();
+    return t.show(QStringLiteral("scenes/AuthScreen"), 700);
+}
+
+const TourStateRegistration splash_state{
+    {QStringLiteral("splash_mid_animation"),
+     110,
+     {QStringLiteral("Logo"), QStringLiteral("LoadingBar"), QStringLiteral("LoadingLabel")},
+     [](TourContext& t) {
+         if (!t.screens().change_screen(QStringLiteral("scenes/SplashScreen"))) {
+             return false;
+         }
+         auto* splash = t.find<SplashScreen>();
+         if (!splash) {
+             return false;
+         }
+         // Past the logo's overshoot, with the bar about half full.
+         splash->hold_at(0.72);
+         t.settle(150);
+         return true;
+     }}};
+
+const TourStateRegistration new_player_state{
+    {QStringLiteral("sign_in_new_player"),
+     120,
+     {QStringLiteral("FishPreview"), QStringLiteral("PickHint"), QStringLiteral("StarterClownBtn"),
+      QStringLiteral("StarterTangBtn"), QStringLiteral("StarterGoldBtn"), QStringLiteral("Title"),
+      QStringLiteral("Subtitle"), QStringLiteral("GoogleLoginButton"), QStringLiteral("OrLabel"),
+      QStringLiteral("NickLabel"), QStringLiteral("NicknameInput"), QStringLiteral("RandomizeBtn"),
+      QStringLiteral("GuestPlayBtn"), QStringLiteral("StatusLabel"), QStringLiteral("SoundBtn"),
+      QStringLiteral("LangBtn"), QStringLiteral("ServerStatusBadge"), QStringLiteral("AuthFaqBtn"),
+      QStringLiteral("AuthLegalBtn")},
+     show_new_player}};
+
+const TourStateRegistration locked_starter_state{
+    {QStringLiteral("sign_in_locked_starter"),
+     130,
+     {QStringLiteral("FishPreview"), QStringLiteral("PickHint"), QStringLiteral("StarterGoldBtn")},
+     [](TourContext& t) {
+         if (!show_new_player(t) || !t.click(QStringLiteral("StarterGoldBtn"))) {
+             return false;
+         }
+         t.settle(600);
+         return true;
+     }}};
+
+const TourStateRegistration google_form_state{
+    {QStringLiteral("google_form_invalid_address"),
+     140,
+     {QStringLiteral("GoogleFormCard"), QStringLiteral("GoogleEmailInput"),
+      QStringLiteral("GoogleNickInput"), QStringLiteral("GoogleFormMessage"),
+      QStringLiteral("GoogleCancelBtn"), QStringLiteral("GoogleContinueBtn")},
+     [](TourContext& t) {
+         if (!show_new_player(t) || !t.click(QStringLiteral("GoogleLoginButton")) ||
+             !t.type(QStringLiteral("GoogleEmailInput"), QStringLiteral("bubbles-at-sea")) ||
+             !t.click(QStringLiteral("GoogleContinueBtn"))) {
+             return false;
+         }
+         t.settle(200);
+         return true;
+     }}};
+
+const TourStateRegistration welcome_back_state{
+    {QStringLiteral("sign_in_welcome_back"),
+     190,
+     {QStringLiteral("WelcomeCard"), QStringLiteral("WelcomeFish"), QStringLiteral("WelcomeLabel")},
+     [](TourContext& t) {
+         // A returning player has an account: the server's answer to a guest sign-in gives one.
+         NetworkManager& network = t.services().network();
+         network.guest_login(QStringLiteral("Coral_Dash_42"));
+         for (int waited = 0; network.user_id.isEmpty() && waited < 8000; waited += 50) {
+             t.settle(50);
+         }
+         if (network.user_id.isEmpty()) {
+             t.fail(QStringLiteral("sign_in_welcome_back: the server gave no account"));
+             return false;
+         }
+         if (!t.screens().change_screen(QStringLiteral("scenes/AuthScreen"))) {
+             return false;
+         }
+         auto* auth = t.find<AuthScreen>();
+         if (!auth || !auth->welcome_visible()) {
+             return false;
+         }
+         // The card shows for 0.35 s only; the picture needs it to stay.
+         auth->set_held(true);
+         t.settle(300);
+         return true;
+     }}};
+
+} // namespace
+} // namespace gw
