@@ -1,6 +1,7 @@
 #include "server/http/HttpApi.h"
 
 #include "server/GameServer.h"
+#include "server/RateLimiter.h"
 #include "server/db/AccountStore.h"
 #include "server/http/HttpReplies.h"
 
@@ -70,6 +71,11 @@ void HttpApi::_register_room_routes(QHttpServer& http) {
 }
 
 QHttpServerResponse HttpApi::_create_room(const QHttpServerRequest& request) {
+    // Rooms take a share of the machine, so only signed-in players open them.
+    const auto owner = _accounts.user_for_token(http::bearer_token(request));
+    if (!owner) {
+        return http::error(http::Status::Unauthorized, QStringLiteral("Sign in first."));
+    }
     const auto body = http::body_object(request);
     if (!body) {
         return http::error(http::Status::BadRequest, QStringLiteral("The body must be an object."));
@@ -88,11 +94,20 @@ QHttpServerResponse HttpApi::_create_room(const QHttpServerRequest& request) {
                                QStringLiteral("A private room needs an invite code."));
         }
     }
-    const QString room_id = _rooms.create_room(settings);
-    if (room_id.isEmpty()) {
+    const auto created =
+        _rooms.create_room_for(settings, *owner, RateLimiter::address_key(request.remoteAddress()));
+    switch (created.refusal) {
+    case RoomRegistry::Refusal::None:
+        break;
+    case RoomRegistry::Refusal::ServerFull:
         return http::error(http::Status::ServiceUnavailable,
                            QStringLiteral("No more rooms can be opened right now."));
+    case RoomRegistry::Refusal::OwnerFull:
+    case RoomRegistry::Refusal::AddressFull:
+        return http::error(http::Status::TooManyRequests,
+                           QStringLiteral("You have enough rooms open; play in one of them."));
     }
+    const QString& room_id = created.room_id;
     QJsonObject reply{{QStringLiteral("success"), true}, {QStringLiteral("roomId"), room_id}};
     if (const Room* room = _rooms.find(room_id)) {
         const QJsonObject info = room->info_json();

@@ -2,6 +2,7 @@
 
 #include "server/AccountDirectory.h"
 #include "server/NotificationHub.h"
+#include "server/RateLimiter.h"
 #include "server/realtime/LinkWriter.h"
 #include "server/rooms/RoomRegistry.h"
 #include "server/sim/SimValues.h"
@@ -16,6 +17,7 @@
 #include <QWebSocket>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace gw {
 
@@ -25,6 +27,9 @@ using json::read_string;
 
 struct RealtimeService::Connection {
     QWebSocket* socket = nullptr;
+    // The peer's address, and a key of this link alone, for the abuse limits.
+    QString address;
+    QString link_key;
     std::unique_ptr<LinkWriter> out;
     bool authed = false;
     QString player_id;
@@ -130,6 +135,8 @@ void RealtimeService::accept(QWebSocket* socket) {
     auto c = std::make_unique<Connection>();
     c->socket = socket;
     c->out = std::make_unique<LinkWriter>(socket, _fake_lag_ms, _fake_jitter_ms, _rng.next_u32());
+    c->address = RateLimiter::address_key(socket->peerAddress());
+    c->link_key = QString::number(++_links_opened);
     c->tokens_ms = Clock::system().monotonic_ms();
     c->opened_ms = c->tokens_ms;
     Connection* raw = c.get();
@@ -334,26 +341,46 @@ void RealtimeService::_handle_join(Connection& c, const QJsonObject& msg) {
     Room* room = nullptr;
     if (room_id.isEmpty()) {
         room = _rooms.find_by_invite_code(code);
-        if (room == nullptr) {
-            _send_join_error(c, QStringLiteral("Wrong invite code."));
-            return;
-        }
     } else {
         room = _rooms.find(room_id);
         if (room == nullptr) {
             _send_join_error(c, QStringLiteral("Room not found."));
             return;
         }
-        if (!room->invite_code_matches(code)) {
-            _send_join_error(c, QStringLiteral("Wrong invite code."));
-            return;
-        }
+    }
+    if (!_code_opens(c, room, code)) {
+        return;
     }
     if (room->is_full() && c.room_id != room->id()) {
         _send_join_error(c, QStringLiteral("Room is full."));
         return;
     }
     _enter_room(c, *room, read_string(msg, QLatin1StringView("fishId"), c.fish_id));
+}
+
+bool RealtimeService::_code_opens(Connection& c, const Room* room, const QString& code) {
+    if (room != nullptr && !room->has_invite_code()) {
+        return true;
+    }
+    // Past the limit every code is refused for a while, right or wrong, so guessing gains
+    // nothing; the refusals are logged once per address and window.
+    const qint64 now = Clock::system().monotonic_ms();
+    if (_code_tries_per_link.exhausted(c.link_key, now) ||
+        _code_tries_per_address.exhausted(c.address, now)) {
+        if (_code_refusals_logged.take(c.address, now)) {
+            std::fprintf(stderr, "[Realtime] Too many wrong invite codes from %s; refusing them\n",
+                         qPrintable(c.address));
+        }
+        _send_join_error(c, QStringLiteral("Too many tries, wait a minute"));
+        return false;
+    }
+    if (room != nullptr && room->invite_code_matches(code)) {
+        return true;
+    }
+    _code_tries_per_link.take(c.link_key, now);
+    _code_tries_per_address.take(c.address, now);
+    _send_join_error(c, QStringLiteral("Wrong invite code."));
+    return false;
 }
 
 void RealtimeService::_handle_quick_match(Connection& c, const QJsonObject& msg) {
@@ -372,9 +399,8 @@ void RealtimeService::_handle_rejoin(Connection& c, const QJsonObject& msg) {
         _send_join_error(c, QStringLiteral("Room not found."));
         return;
     }
-    if (!room->invite_code_matches(read_string(msg, QLatin1StringView("inviteCode")))) {
+    if (!_code_opens(c, room, read_string(msg, QLatin1StringView("inviteCode")))) {
         _leave_room(c);
-        _send_join_error(c, QStringLiteral("Wrong invite code."));
         return;
     }
     // A fish still swimming for this player (its old link died unseen) is taken over as it is:

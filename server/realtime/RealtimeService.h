@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/RateLimiter.h"
 #include "server/realtime/TickEncoder.h"
 
 #include "core/Rng.h"
@@ -35,6 +36,11 @@ public:
     static constexpr qsizetype NICKNAME_LENGTH = 24;
     static constexpr qsizetype PLAYER_ID_LENGTH = 64;
     static constexpr int MAX_RESUME_SCORE = 5000;
+    // Wrong invite codes allowed per link and per address in each window of this length; then
+    // every code is refused until the window ends.
+    static constexpr int CODE_TRIES_PER_LINK = 5;
+    static constexpr int CODE_TRIES_PER_ADDRESS = 20;
+    static constexpr qint64 CODE_TRY_WINDOW_MS = 60000;
     // A link that has not signed in by then is closed, so idle sockets cannot pile up.
     static constexpr qint64 AUTH_TIME_LIMIT_MS = 15000;
 
@@ -69,6 +75,7 @@ private:
     void _handle_quick_match(Connection& c, const QJsonObject& msg);
     void _handle_rejoin(Connection& c, const QJsonObject& msg);
     void _handle_input(Connection& c, const QJsonObject& msg);
+    bool _code_opens(Connection& c, const Room* room, const QString& code);
     void _enter_room(Connection& c, Room& room, const QString& fish_id);
     void _leave_room(Connection& c);
     void _close_silent_links();
@@ -91,6 +98,10 @@ private:
     bool _rooms_dirty = false;
     double _since_rooms_push = 0.0;
     qint64 _auth_time_limit_ms = AUTH_TIME_LIMIT_MS;
+    quint64 _links_opened = 0;
+    RateLimiter _code_tries_per_link{CODE_TRIES_PER_LINK, CODE_TRY_WINDOW_MS};
+    RateLimiter _code_tries_per_address{CODE_TRIES_PER_ADDRESS, CODE_TRY_WINDOW_MS};
+    RateLimiter _code_refusals_logged{1, CODE_TRY_WINDOW_MS};
     int _fake_lag_ms = 0;
     int _fake_jitter_ms = 0;
 };

@@ -29,6 +29,7 @@ void Room::step(double dt) {
         return;
     }
     _empty_seconds = 0.0;
+    _ever_joined = true;
     _sim.step(dt);
     _full_foods_timer -= dt;
 }

@@ -49,6 +49,16 @@ public:
     // Steps the simulation when anyone is in the room; counts idle time otherwise.
     void step(double dt);
     double empty_seconds() const { return _empty_seconds; }
+    // Whether anyone has been in the room since it opened.
+    bool ever_joined() const { return _ever_joined; }
+
+    // Who opened a created room: an account and the address it came from.
+    void set_owner(const QString& user_id, const QString& address) {
+        _owner = user_id;
+        _owner_address = address;
+    }
+    const QString& owner() const { return _owner; }
+    const QString& owner_address() const { return _owner_address; }
     // True once per full-food interval of simulated time.
     bool take_full_foods_due();
 
@@ -77,6 +87,9 @@ private:
     bool _permanent;
     sim::OceanSim _sim;
     double _empty_seconds = 0.0;
+    bool _ever_joined = false;
+    QString _owner;
+    QString _owner_address;
     double _full_foods_timer = FULL_FOODS_INTERVAL;
     QHash<QString, Departure> _departures;
     double _clock = 0.0;

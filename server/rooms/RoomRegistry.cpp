@@ -65,20 +65,37 @@ Room* RoomRegistry::pick_quick_match() {
     return best;
 }
 
-QString RoomRegistry::create_room(const RoomSettings& settings) {
-    const auto created =
-        std::count_if(_rooms.begin(), _rooms.end(), [](const auto& r) { return !r->permanent(); });
+RoomRegistry::Created RoomRegistry::create_room_for(const RoomSettings& settings,
+                                                    const QString& owner, const QString& address) {
+    int created = 0;
+    int owned = 0;
+    int from_address = 0;
+    for (const auto& r : _rooms) {
+        if (!r->permanent()) {
+            ++created;
+            owned += !owner.isEmpty() && r->owner() == owner ? 1 : 0;
+            from_address += !address.isEmpty() && r->owner_address() == address ? 1 : 0;
+        }
+    }
     if (created >= MAX_CREATED_ROOMS) {
-        return {};
+        return {{}, Refusal::ServerFull};
+    }
+    if (owned >= MAX_ROOMS_PER_OWNER) {
+        return {{}, Refusal::OwnerFull};
+    }
+    if (from_address >= MAX_ROOMS_PER_ADDRESS) {
+        return {{}, Refusal::AddressFull};
     }
     QString id;
     do {
         id = QStringLiteral("room_%1").arg(_rng.next_u32(), 8, 16, QLatin1Char('0'));
     } while (find(id) != nullptr);
     const std::uint64_t seed = (std::uint64_t(_rng.next_u32()) << 32) | _rng.next_u32();
-    _rooms.push_back(std::make_unique<Room>(id, settings, false, seed, _food_count));
+    auto room = std::make_unique<Room>(id, settings, false, seed, _food_count);
+    room->set_owner(owner, address);
+    _rooms.push_back(std::move(room));
     Q_EMIT rooms_changed();
-    return id;
+    return {id, Refusal::None};
 }
 
 QJsonArray RoomRegistry::rooms_json() const {
@@ -104,8 +121,9 @@ void RoomRegistry::step(double dt) {
     const auto before = _rooms.size();
     QStringList closed;
     std::erase_if(_rooms, [&](const std::unique_ptr<Room>& room) {
-        const bool expired = !room->permanent() && room->player_count() == 0 &&
-                             room->empty_seconds() >= EMPTY_ROOM_LIFETIME;
+        const double lifetime = room->ever_joined() ? EMPTY_ROOM_LIFETIME : UNJOINED_ROOM_LIFETIME;
+        const bool expired =
+            !room->permanent() && room->player_count() == 0 && room->empty_seconds() >= lifetime;
         if (expired) {
             closed.append(room->id());
         }

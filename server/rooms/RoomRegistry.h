@@ -14,10 +14,21 @@ namespace gw {
 class RoomRegistry : public QObject {
     Q_OBJECT
 public:
-    // A created room with nobody in it closes after this many seconds.
+    // A created room with nobody in it closes after this many seconds; one that nobody has
+    // joined yet closes sooner, so rooms opened and never used do not hold places.
     static constexpr double EMPTY_ROOM_LIFETIME = 180.0;
-    // Created rooms are capped so that a flood of create requests cannot exhaust the machine.
+    static constexpr double UNJOINED_ROOM_LIFETIME = 30.0;
+    // Created rooms are capped so that a flood of create requests cannot exhaust the machine,
+    // and so are the live rooms one account or one address may hold.
     static constexpr int MAX_CREATED_ROOMS = 64;
+    static constexpr int MAX_ROOMS_PER_OWNER = 3;
+    static constexpr int MAX_ROOMS_PER_ADDRESS = 8;
+
+    enum class Refusal { None, ServerFull, OwnerFull, AddressFull };
+    struct Created {
+        QString room_id; // empty when refused
+        Refusal refusal = Refusal::None;
+    };
     static constexpr int PERMANENT_MAX_PLAYERS = 36;
     static constexpr int PERMANENT_BOTS = 28;
 
@@ -30,7 +41,12 @@ public:
     // The permanent room with space that has the most players, so that players meet.
     Room* pick_quick_match();
     // Creates a room and answers its id; empty when no more rooms may be created.
-    QString create_room(const RoomSettings& settings);
+    QString create_room(const RoomSettings& settings) {
+        return create_room_for(settings, {}, {}).room_id;
+    }
+    // Creates a room for an account calling from an address, within the limits of both.
+    Created create_room_for(const RoomSettings& settings, const QString& owner,
+                            const QString& address);
 
     const std::vector<std::unique_ptr<Room>>& rooms() const { return _rooms; }
     QJsonArray rooms_json() const;

@@ -628,11 +628,15 @@ private Q_SLOTS:
     }
 
     void rooms_create_through_the_registry() {
-        Reply r = _f->post(QStringLiteral("/api/rooms/create"), {{"roomName", "Coral Club"},
-                                                                 {"maxPlayers", 6},
-                                                                 {"botCount", 3},
-                                                                 {"requireInviteCode", true},
-                                                                 {"inviteCode", "SHELL"}});
+        const auto me = _f->guest();
+        const QString path = QStringLiteral("/api/rooms/create");
+        Reply r = _f->post(path,
+                           {{"roomName", "Coral Club"},
+                            {"maxPlayers", 6},
+                            {"botCount", 3},
+                            {"requireInviteCode", true},
+                            {"inviteCode", "SHELL"}},
+                           me.token);
         QCOMPARE(r.status, 200);
         const QString id = r.object()["roomId"].toString();
         QVERIFY(!id.isEmpty());
@@ -641,27 +645,56 @@ private Q_SLOTS:
         QCOMPARE(room->max_players(), 6);
         QCOMPARE(room->bot_count(), 3);
         QVERIFY(room->invite_code_matches(QStringLiteral("shell")));
+        QCOMPARE(room->owner(), me.user_id);
         bool listed = false;
         for (const QJsonValue& v : _f->get(QStringLiteral("/api/rooms")).array()) {
             listed |= v.toObject()["roomId"].toString() == id;
         }
         QVERIFY(listed);
 
-        QCOMPARE(_f->post(QStringLiteral("/api/rooms/create"),
-                          {{"roomName", "x"}, {"requireInviteCode", true}, {"inviteCode", " "}})
+        QCOMPARE(_f->post(path,
+                          {{"roomName", "x"}, {"requireInviteCode", true}, {"inviteCode", " "}},
+                          me.token)
                      .status,
                  400);
-        QCOMPARE(_f->call("POST", QStringLiteral("/api/rooms/create"), "[]").status, 400);
+        QCOMPARE(_f->call("POST", path, "[]", me.token).status, 400);
         // Past the registry's cap, a clear refusal.
         for (int i = 0; i < RoomRegistry::MAX_CREATED_ROOMS; ++i) {
             _f->server->rooms().create_room({});
         }
-        r = _f->post(QStringLiteral("/api/rooms/create"), {{"roomName", "one more"}});
+        r = _f->post(path, {{"roomName", "one more"}}, me.token);
         QCOMPARE(r.status, 503);
         QVERIFY(!r.message().isEmpty());
         QCOMPARE(
             _f->get(QStringLiteral("/api/rooms/online-count")).object()["onlinePlayers"].toInt(),
             0);
+    }
+
+    // Anonymous callers cannot fill the server with rooms; an account holds only a few.
+    void rooms_create_needs_an_account_and_is_limited() {
+        const QString path = QStringLiteral("/api/rooms/create");
+        for (const QString& token : {QString(), QStringLiteral("junk")}) {
+            const Reply r = _f->post(path, {{"roomName", "Anon"}}, token);
+            QCOMPARE(r.status, 401);
+            QVERIFY(!r.message().isEmpty());
+        }
+        QCOMPARE(_f->server->rooms().rooms().size(), std::size_t(4));
+        const auto me = _f->guest();
+        for (int i = 0; i < RoomRegistry::MAX_ROOMS_PER_OWNER; ++i) {
+            QCOMPARE(_f->post(path, {{"roomName", "Mine"}}, me.token).status, 200);
+        }
+        const Reply refused = _f->post(path, {{"roomName", "Mine"}}, me.token);
+        QCOMPARE(refused.status, 429);
+        QVERIFY(!refused.message().isEmpty());
+        // Others from the same address still open a few, up to the address's share.
+        int opened = RoomRegistry::MAX_ROOMS_PER_OWNER;
+        while (opened < RoomRegistry::MAX_ROOMS_PER_ADDRESS) {
+            const auto other = _f->guest();
+            for (int i = 0; i < 2 && opened < RoomRegistry::MAX_ROOMS_PER_ADDRESS; ++i, ++opened) {
+                QCOMPARE(_f->post(path, {{"roomName", "Ours"}}, other.token).status, 200);
+            }
+        }
+        QCOMPARE(_f->post(path, {{"roomName", "Ours"}}, _f->guest().token).status, 429);
     }
 
     void notifications_and_the_operator_endpoint() {

@@ -367,6 +367,60 @@ private Q_SLOTS:
         }
     }
 
+    // Codes are short enough to guess, so wrong ones are limited per link and per address.
+    void invite_code_guesses_are_limited() {
+        const QString priv = _server->rooms().create_room(
+            {QStringLiteral("Secret"), 8, 2, QStringLiteral("Shell42")});
+        const QString too_many = QStringLiteral("Too many tries, wait a minute");
+        const auto message_of = [](const std::optional<QJsonObject>& answer) {
+            return answer ? answer->value(QLatin1StringView("message")).toString() : QString();
+        };
+        std::vector<std::unique_ptr<Client>> links;
+        const auto link = [&] {
+            links.push_back(std::make_unique<Client>(_port));
+            Client& c = *links.back();
+            if (!c.wait_open()) {
+                return static_cast<Client*>(nullptr);
+            }
+            c.auth(QStringLiteral("g_guess%1").arg(links.size()));
+            return &c;
+        };
+        Client* first = link();
+        QVERIFY(first);
+        for (int i = 0; i < RealtimeService::CODE_TRIES_PER_LINK; ++i) {
+            QCOMPARE(message_of(first->join(QString(), QStringLiteral("Guess%1").arg(i))),
+                     QStringLiteral("Wrong invite code."));
+        }
+        // Past the limit the right code is refused too, by join and by rejoin.
+        QCOMPARE(message_of(first->join(QString(), QStringLiteral("Shell42"))), too_many);
+        QCOMPARE(message_of(first->join(priv, QStringLiteral("Shell42"))), too_many);
+        first->send(obj({{QStringLiteral("action"), QStringLiteral("rejoin")},
+                         {QStringLiteral("roomId"), priv},
+                         {QStringLiteral("inviteCode"), QStringLiteral("Shell42")}}));
+        QCOMPARE(message_of(first->answer_to_join()), too_many);
+        // Rooms without a code are open as ever.
+        QCOMPARE(first->join(QStringLiteral("perm_coral"))->value(QLatin1StringView("action")),
+                 QStringLiteral("room_joined"));
+
+        // Another link of the same address still guesses, until the address has used its share.
+        Client* second = link();
+        QVERIFY(second);
+        QCOMPARE(second->join(priv, QStringLiteral("shell42"))->value(QLatin1StringView("action")),
+                 QStringLiteral("room_joined"));
+        for (int tried = RealtimeService::CODE_TRIES_PER_LINK;
+             tried < RealtimeService::CODE_TRIES_PER_ADDRESS;) {
+            Client* c = link();
+            QVERIFY(c);
+            for (int i = 0; i < RealtimeService::CODE_TRIES_PER_LINK; ++i, ++tried) {
+                QCOMPARE(message_of(c->join(priv, QStringLiteral("Nope%1").arg(tried))),
+                         QStringLiteral("Wrong invite code."));
+            }
+        }
+        Client* late = link();
+        QVERIFY(late);
+        QCOMPARE(message_of(late->join(priv, QStringLiteral("Shell42"))), too_many);
+    }
+
     void private_codes_are_never_listed() {
         _server->rooms().create_room({QStringLiteral("Secret"), 8, 2, QStringLiteral("Shell42")});
         Client c(_port);

@@ -83,13 +83,28 @@ private Q_SLOTS:
         QCOMPARE(info.value(QLatin1StringView("inviteCode")).toString(), QString());
     }
 
+    void empty_created_rooms_close_and_permanent_ones_stay_data() {
+        QTest::addColumn<bool>("was_joined");
+        QTest::addColumn<double>("lifetime");
+        QTest::newRow("never joined") << false << RoomRegistry::UNJOINED_ROOM_LIFETIME;
+        QTest::newRow("joined, then left") << true << RoomRegistry::EMPTY_ROOM_LIFETIME;
+    }
     void empty_created_rooms_close_and_permanent_ones_stay() {
+        QFETCH(bool, was_joined);
+        QFETCH(double, lifetime);
         RoomRegistry rooms(3, 10);
         QSignalSpy closed(&rooms, &RoomRegistry::room_closed);
         const QString idle = rooms.create_room({QStringLiteral("Idle"), 8, 2, {}});
         const QString busy = rooms.create_room({QStringLiteral("Busy"), 8, 2, {}});
         fill(*rooms.find(busy), 1);
-        for (int i = 0; i < int(RoomRegistry::EMPTY_ROOM_LIFETIME / 0.5) - 2; ++i) {
+        if (was_joined) {
+            Room& room = *rooms.find(idle);
+            room.sim().add_player(QStringLiteral("p_visitor"), QStringLiteral("V"),
+                                  QStringLiteral("clownfish"));
+            rooms.step(0.5);
+            room.sim().remove_fish(QStringLiteral("p_visitor"));
+        }
+        for (int i = 0; i < int(lifetime / 0.5) - 2; ++i) {
             rooms.step(0.5);
         }
         QVERIFY(rooms.find(idle) != nullptr);
@@ -108,6 +123,35 @@ private Q_SLOTS:
             QVERIFY(!rooms.create_room({QStringLiteral("R"), 4, 0, {}}).isEmpty());
         }
         QVERIFY(rooms.create_room({QStringLiteral("One too many"), 4, 0, {}}).isEmpty());
+    }
+
+    // Each account and each address holds a few live rooms; closing one frees its place.
+    void created_rooms_are_limited_per_owner_and_address() {
+        using Refusal = RoomRegistry::Refusal;
+        RoomRegistry rooms(6, 0);
+        const RoomSettings s{QStringLiteral("R"), 4, 0, {}};
+        const QString here = QStringLiteral("10.0.0.1");
+        for (int i = 0; i < RoomRegistry::MAX_ROOMS_PER_OWNER; ++i) {
+            QCOMPARE(rooms.create_room_for(s, QStringLiteral("u1"), here).refusal, Refusal::None);
+        }
+        QCOMPARE(rooms.create_room_for(s, QStringLiteral("u1"), QStringLiteral("10.0.0.2")).refusal,
+                 Refusal::OwnerFull);
+        int owner = 2;
+        while (rooms.rooms().size() < 4 + std::size_t(RoomRegistry::MAX_ROOMS_PER_ADDRESS)) {
+            QVERIFY(!rooms.create_room_for(s, QStringLiteral("u%1").arg(owner++), here)
+                         .room_id.isEmpty());
+        }
+        const auto refused = rooms.create_room_for(s, QStringLiteral("u99"), here);
+        QCOMPARE(refused.refusal, Refusal::AddressFull);
+        QVERIFY(refused.room_id.isEmpty());
+        QCOMPARE(
+            rooms.create_room_for(s, QStringLiteral("u99"), QStringLiteral("10.0.0.2")).refusal,
+            Refusal::None);
+        // Rooms nobody joined close soon, and their owners may open new ones.
+        for (int i = 0; i <= int(RoomRegistry::UNJOINED_ROOM_LIFETIME); ++i) {
+            rooms.step(1.0);
+        }
+        QCOMPARE(rooms.create_room_for(s, QStringLiteral("u1"), here).refusal, Refusal::None);
     }
 
     void invite_codes_find_their_room() {

@@ -607,7 +607,10 @@ void TestE2e::account_changes_reach_server() {
 }
 
 void TestE2e::private_room_joined_by_invite_code() {
-    Client host(_server->port(), QStringLiteral("Host"));
+    // Only a player the server signed in opens rooms.
+    Client host(_server->port(), {}, false);
+    host.nm.guest_login(QStringLiteral("Host"));
+    QTRY_VERIFY_WITH_TIMEOUT(!host.nm.jwt_token.isEmpty(), 5000);
     bool created = false;
     QVariantMap reply;
     QObject ctx;
@@ -660,7 +663,9 @@ void TestE2e::private_room_joined_by_invite_code() {
     }
 
     // A room for one is full once its creator is in.
-    Client solo(_server->port(), QStringLiteral("Solo"));
+    Client solo(_server->port(), {}, false);
+    solo.nm.guest_login(QStringLiteral("Solo"));
+    QTRY_VERIFY_WITH_TIMEOUT(!solo.nm.jwt_token.isEmpty(), 5000);
     bool solo_created = false;
     solo.nm.create_room(QStringLiteral("Just Me"), 1, 0, QStringLiteral("ME1"), &ctx,
                         [&](bool ok, const QVariantMap&) { solo_created = ok; });
