@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QVector3D>
+#include <QtGlobal>
+#include <vector>
+
+namespace gw {
+
+// The state the tick handler and the movement loop share during one match: the own fish's
+// prediction and its correction, the match's progress counters, and figures for measurement.
+struct MatchState {
+    QVector3D local_pos;
+    QVector3D local_vel;
+    QVector3D reconcile_offset;
+    bool has_local_init = false;
+    bool last_sent_boost = false;
+    double recent_hurt_timer = 0;
+    qint64 match_best_score = 15;
+    qint64 match_kills = 0;
+    qint64 reported_score = 15;
+    qint64 reported_kills = 0;
+
+    // Figures of the match, read by tools.
+    qint64 ticks_applied = 0;
+    qint64 snaps = 0;
+    qint64 inputs_sent = 0;
+    qint64 progress_reports = 0;
+    std::vector<double> recon_errors; // one per reconciled tick, game units
+};
+
+} // namespace gw
