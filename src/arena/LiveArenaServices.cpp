@@ -44,15 +44,7 @@ bool LiveArenaServices::is_reconnecting() const {
 }
 
 QString LiveArenaServices::created_invite_code() const {
-    if (!_network) {
-        return {};
-    }
-    // The lobby keeps the code of the room it created; it counts only while that room is ours.
-    const QString created_room = _network->property("created_room_id").toString();
-    if (created_room.isEmpty() || created_room != _network->current_room_id) {
-        return {};
-    }
-    return _network->property("created_invite_code").toString();
+    return _network ? _network->created_invite_code : QString();
 }
 
 void LiveArenaServices::update_resume_state(const QVector3D& pos, qint64 score, double hp) {
