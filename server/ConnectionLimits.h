@@ -17,6 +17,12 @@ struct ConnectionLimits {
     // A body must be whole within this grace plus its size at the minimum rate.
     qint64 body_grace_ms = 10000;
     qint64 min_body_bytes_per_second = 4096;
+    // Realtime links: what one link may hold unsent before frames for it are skipped, and what
+    // all of them may hold together (past it each link's share shrinks to an equal part). A
+    // link that stays over for stalled_link_ms is cut off.
+    qint64 max_unsent_bytes = 4 * 1024 * 1024;
+    qint64 unsent_budget_bytes = 256 * 1024 * 1024;
+    qint64 stalled_link_ms = 10000;
 };
 
 } // namespace gw

@@ -38,6 +38,7 @@ GameServer::GameServer(const ServerConfig& config, QObject* parent)
     , _realtime(_rooms, _notifications, config.tick_rate, seed_of(config)) {
     _realtime.set_account_directory(_accounts.get());
     _realtime.set_fake_lag(config.fake_lag_ms, config.fake_jitter_ms);
+    _realtime.set_limits(config.limits);
     register_room_routes(_http, _rooms);
     // The HTTP server hands an upgrade over only when a route takes the request; for an upgrade
     // this one writes nothing, so the WebSocket handshake answers it.

@@ -54,8 +54,12 @@ std::optional<ServerConfig> ServerConfig::parse(const QStringList& args, QString
         {QStringLiteral("max-connections-per-address")},
         QStringLiteral("Open connections at most from one address."), QStringLiteral("N"),
         QString::number(ConnectionLimits{}.max_connections_per_address));
+    const QCommandLineOption budget(
+        {QStringLiteral("unsent-budget-mb")},
+        QStringLiteral("MiB all realtime links may hold unsent together."), QStringLiteral("N"),
+        QString::number(ConnectionLimits{}.unsent_budget_bytes / (1024 * 1024)));
     parser.addOptions({host, port, data_dir, db, rate, seed, jwks, audience, issuer, admin, lag,
-                       jitter, max_connections, per_address});
+                       jitter, max_connections, per_address, budget});
     if (!parser.parse(args)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -108,6 +112,12 @@ std::optional<ServerConfig> ServerConfig::parse(const QStringList& args, QString
         *error = QStringLiteral("--max-connections-per-address needs a number above 0");
         return std::nullopt;
     }
+    const int budget_mb = parser.value(budget).toInt(&ok);
+    if (!ok || budget_mb < 1) {
+        *error = QStringLiteral("--unsent-budget-mb needs a number above 0");
+        return std::nullopt;
+    }
+    config.limits.unsent_budget_bytes = qint64(budget_mb) * 1024 * 1024;
     config.data_dir = parser.value(data_dir);
     config.db_url = parser.value(db);
     config.google_jwks = parser.value(jwks);

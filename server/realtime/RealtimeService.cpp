@@ -44,6 +44,11 @@ struct RealtimeService::Connection {
     qint64 opened_ms = 0;
     bool closing = false;
     qint64 closing_ms = 0;
+    qint64 flood_window_ms = 0;
+    int flood_dropped = 0;
+    int flood_windows = 0;
+    qint64 over_since_ms = -1;
+    bool missed_rooms = false;
 };
 
 namespace {
@@ -183,7 +188,11 @@ void RealtimeService::_push_rooms_to_lobby() {
     const QString text = QString::fromUtf8(QJsonDocument(msg).toJson(QJsonDocument::Compact));
     for (const auto& c : _connections) {
         if (c->authed && c->room_id.isEmpty()) {
-            c->out->send(text);
+            if (_has_room(*c)) {
+                c->out->send(text);
+            } else {
+                c->missed_rooms = true;
+            }
         }
     }
 }
@@ -198,7 +207,7 @@ void RealtimeService::_push_notification(const QJsonObject& notification, const 
     }
     const QString text = QString::fromUtf8(utf8);
     for (const auto& c : _connections) {
-        if (c->authed && (user_id.isEmpty() || c->user_id == user_id)) {
+        if (c->authed && (user_id.isEmpty() || c->user_id == user_id) && _has_room(*c)) {
             c->out->send(text);
         }
     }
@@ -223,16 +232,39 @@ QString RealtimeService::_fresh_guest_id() {
     return id;
 }
 
-void RealtimeService::_on_text(Connection& c, const QString& text) {
+// Counts a message before anything reads it; answers whether it is to be read.
+bool RealtimeService::_count_message(Connection& c) {
+    if (c.closing) {
+        return false;
+    }
     const qint64 now = Clock::system().monotonic_ms();
+    if (now - c.flood_window_ms >= 1000) {
+        // A quiet window in between breaks the run.
+        const bool next = now - c.flood_window_ms < 2000;
+        c.flood_windows = next && c.flood_dropped >= FLOOD_DROPS ? c.flood_windows + 1 : 0;
+        c.flood_window_ms = now;
+        c.flood_dropped = 0;
+    }
     c.tokens = std::min(2 * MESSAGES_PER_SECOND,
                         c.tokens + double(now - c.tokens_ms) * MESSAGES_PER_SECOND / 1000.0);
     c.tokens_ms = now;
-    if (c.tokens < 1.0) {
+    if (c.tokens >= 1.0) {
+        c.tokens -= 1.0;
+        return true;
+    }
+    if (++c.flood_dropped >= FLOOD_DROPS && c.flood_windows + 1 >= FLOOD_WINDOWS) {
+        c.closing = true;
+        c.closing_ms = now;
+        c.out->close(QWebSocketProtocol::CloseCodePolicyViolated,
+                     QStringLiteral("too many messages"));
+    }
+    return false;
+}
+
+void RealtimeService::_on_text(Connection& c, const QString& text) {
+    if (!_count_message(c)) {
         return;
     }
-    c.tokens -= 1.0;
-
     const std::optional<QJsonObject> msg = json::parse_object(text.toUtf8());
     if (!msg) {
         return;
@@ -495,17 +527,53 @@ void RealtimeService::_leave_room(Connection& c) {
 void RealtimeService::_close_silent_links() {
     const qint64 now = Clock::system().monotonic_ms();
     for (const auto& c : _connections) {
-        if (c->authed) {
-            continue;
-        }
-        if (!c->closing && now - c->opened_ms > _auth_time_limit_ms) {
+        if (c->closing) {
+            if (now - c->closing_ms > _auth_time_limit_ms) {
+                // A peer that never answers the closing handshake loses its socket outright.
+                c->socket->abort();
+            }
+        } else if (!c->authed && now - c->opened_ms > _auth_time_limit_ms) {
             c->closing = true;
             c->closing_ms = now;
             c->out->close(QWebSocketProtocol::CloseCodePolicyViolated,
                           QStringLiteral("no sign-in"));
-        } else if (c->closing && now - c->closing_ms > _auth_time_limit_ms) {
-            // A peer that never answers the closing handshake loses its socket outright.
-            c->socket->abort();
+        }
+    }
+}
+
+bool RealtimeService::_has_room(const Connection& c) const {
+    return c.out->unsent_bytes() <= _unsent_allowance;
+}
+
+void RealtimeService::_check_unsent() {
+    qint64 total = 0;
+    for (const auto& c : _connections) {
+        total += c->out->unsent_bytes();
+    }
+    _unsent_total = total;
+    _unsent_allowance = _limits.max_unsent_bytes;
+    if (total > _limits.unsent_budget_bytes && !_connections.empty()) {
+        _unsent_allowance = std::min(
+            _unsent_allowance,
+            std::max(MIN_UNSENT_SHARE, _limits.unsent_budget_bytes / qint64(_connections.size())));
+    }
+    const qint64 now = Clock::system().monotonic_ms();
+    for (const auto& c : _connections) {
+        if (!_has_room(*c)) {
+            if (c->over_since_ms < 0) {
+                c->over_since_ms = now;
+            } else if (now - c->over_since_ms > _limits.stalled_link_ms) {
+                // A close frame would wait behind what is stuck; the socket goes at once.
+                c->socket->abort();
+            }
+            continue;
+        }
+        c->over_since_ms = -1;
+        if (c->missed_rooms) {
+            c->missed_rooms = false;
+            if (c->authed && c->room_id.isEmpty()) {
+                _send_rooms(*c);
+            }
         }
     }
 }
@@ -513,6 +581,7 @@ void RealtimeService::_close_silent_links() {
 void RealtimeService::tick() {
     const double dt = 1.0 / _tick_rate;
     _close_silent_links();
+    _check_unsent();
     _rooms.step(dt);
 
     QHash<QString, std::vector<Connection*>> members;
@@ -537,7 +606,7 @@ void RealtimeService::tick() {
             QString added;
             QString full;
             for (Connection* c : *it) {
-                if (c->out->unsent_bytes() > MAX_UNSENT_BYTES) {
+                if (!_has_room(*c)) {
                     c->needs_full_foods = true;
                     continue;
                 }

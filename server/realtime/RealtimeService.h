@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/ConnectionLimits.h"
 #include "server/RateLimiter.h"
 #include "server/realtime/TickEncoder.h"
 
@@ -30,9 +31,13 @@ public:
     // A client may send this many messages per second (with a burst of twice as many); more are
     // dropped unread.
     static constexpr double MESSAGES_PER_SECOND = 120.0;
-    // A member whose link has this much unsent data skips ticks until it drains, then gets the
-    // full food list again; a reader that stalls cannot grow the server's memory without end.
-    static constexpr qint64 MAX_UNSENT_BYTES = 4 * 1024 * 1024;
+    // A link that has messages dropped in this many one-second windows in a row, at least
+    // FLOOD_DROPS in each, is closed (1008): a flood costs its sender the link, not the server
+    // its time.
+    static constexpr int FLOOD_WINDOWS = 3;
+    static constexpr int FLOOD_DROPS = 30;
+    // The smallest share of the unsent budget a link keeps when the budget is tight.
+    static constexpr qint64 MIN_UNSENT_SHARE = 64 * 1024;
     static constexpr qsizetype NICKNAME_LENGTH = 24;
     static constexpr qsizetype PLAYER_ID_LENGTH = 64;
     static constexpr int MAX_RESUME_SCORE = 5000;
@@ -59,6 +64,12 @@ public:
 
     int tick_rate() const { return _tick_rate; }
     void set_auth_time_limit_ms(qint64 ms) { _auth_time_limit_ms = ms; }
+    // A link over its unsent allowance skips ticks, lobby lists and notifications until it
+    // drains (then it gets the full food list and the room list again); one that stays over
+    // is cut off.
+    void set_limits(const ConnectionLimits& limits) { _limits = limits; }
+    // What every link together holds unsent, as of the last tick.
+    qint64 unsent_bytes() const { return _unsent_total; }
     // Holds back every frame sent on links opened from now on by lag ± jitter ms, in order.
     void set_fake_lag(int lag_ms, int jitter_ms) {
         _fake_lag_ms = lag_ms;
@@ -79,6 +90,9 @@ private:
     void _enter_room(Connection& c, Room& room, const QString& fish_id);
     void _leave_room(Connection& c);
     void _close_silent_links();
+    void _check_unsent();
+    bool _has_room(const Connection& c) const;
+    bool _count_message(Connection& c);
     void _drop(QWebSocket* socket);
     void _send(Connection& c, const QJsonObject& msg);
     void _send_join_error(Connection& c, const QString& message);
@@ -102,6 +116,9 @@ private:
     RateLimiter _code_tries_per_link{CODE_TRIES_PER_LINK, CODE_TRY_WINDOW_MS};
     RateLimiter _code_tries_per_address{CODE_TRIES_PER_ADDRESS, CODE_TRY_WINDOW_MS};
     RateLimiter _code_refusals_logged{1, CODE_TRY_WINDOW_MS};
+    ConnectionLimits _limits;
+    qint64 _unsent_allowance = ConnectionLimits{}.max_unsent_bytes;
+    qint64 _unsent_total = 0;
     int _fake_lag_ms = 0;
     int _fake_jitter_ms = 0;
 };

@@ -13,6 +13,7 @@
 #include <QNetworkReply>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWebSocket>
@@ -172,6 +173,32 @@ bool has_event(const QJsonObject& data, const QString& type, const QString& sour
         }
     }
     return false;
+}
+
+// A WebSocket peer that signs in (and joins a room when asked) and then never reads.
+std::unique_ptr<QTcpSocket> stalled_link(quint16 port, const QByteArray& player, bool join) {
+    auto s = std::make_unique<QTcpSocket>();
+    s->setReadBufferSize(4096);
+    s->connectToHost(QHostAddress::LocalHost, port);
+    if (!s->waitForConnected(5000)) {
+        return nullptr;
+    }
+    s->write("GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+             "Connection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
+             "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n");
+    if (!QTest::qWaitFor([&] { return s->peek(12) == "HTTP/1.1 101"; }, 5000)) {
+        return nullptr;
+    }
+    // Short text frames with a zero mask, which leaves the payload as it stands.
+    const auto frame = [](const QByteArray& payload) {
+        return QByteArray(1, char(0x81)) + char(0x80 | payload.size()) + QByteArray(4, '\0') +
+               payload;
+    };
+    s->write(frame(R"({"action":"auth","playerId":")" + player + R"("})"));
+    if (join) {
+        s->write(frame(R"({"action":"join","roomId":"perm_coral"})"));
+    }
+    return s;
 }
 
 } // namespace
@@ -810,6 +837,81 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return fish->input.my == -1.0; }, 5000));
     }
 
+    void flooding_links_are_closed() {
+        Client c(_port);
+        QVERIFY(c.wait_open());
+        QVERIFY(!c.auth(QStringLiteral("p_flood00002")).isEmpty());
+        Client calm(_port);
+        QVERIFY(calm.wait_open());
+        QVERIFY(!calm.auth(QStringLiteral("p_calm000001")).isEmpty());
+        // About 2,000 messages a second, far over the limit, for as long as the link lasts.
+        const QString input = QStringLiteral(R"({"action":"input","mx":1,"my":0,"mz":0})");
+        (void)QTest::qWaitFor(
+            [&] {
+                for (int i = 0; i < 20 && c.socket().state() == QAbstractSocket::ConnectedState;
+                     ++i) {
+                    c.send_text(input);
+                }
+                return c.socket().state() != QAbstractSocket::ConnectedState;
+            },
+            8000);
+        QVERIFY(c.wait_closed());
+        QCOMPARE(c.socket().closeCode(), QWebSocketProtocol::CloseCodePolicyViolated);
+        QCOMPARE(calm.socket().state(), QAbstractSocket::ConnectedState);
+    }
+
+    // Links whose peer stops reading hold at most their share unsent, each and all together,
+    // and are cut off when they stay over; a reading link meanwhile gets everything.
+    void stalled_readers_are_bounded_and_cut_off_data() {
+        QTest::addColumn<bool>("in_room");
+        QTest::addColumn<qint64>("cap");
+        QTest::addColumn<qint64>("budget");
+        QTest::newRow("lobby links, link cap") << false << qint64(256 * 1024) << qint64(1);
+        QTest::newRow("room members, link cap") << true << qint64(256 * 1024) << qint64(1);
+        QTest::newRow("lobby links, budget")
+            << false << qint64(64 * 1024 * 1024) << qint64(512 * 1024);
+    }
+    void stalled_readers_are_bounded_and_cut_off() {
+        QFETCH(bool, in_room);
+        QFETCH(qint64, cap);
+        QFETCH(qint64, budget);
+        ConnectionLimits limits;
+        limits.max_unsent_bytes = cap;
+        limits.unsent_budget_bytes = budget < 1024 ? qint64(1) << 40 : budget;
+        limits.stalled_link_ms = 1500;
+        _server->realtime().set_limits(limits);
+        Client reader(_port);
+        QVERIFY(reader.wait_open());
+        QVERIFY(!reader.auth(QStringLiteral("p_reader0001")).isEmpty());
+        auto a = stalled_link(_port, "p_stalled001", in_room);
+        auto b = stalled_link(_port, "p_stalled002", in_room);
+        QVERIFY(a && b);
+        QTRY_COMPARE(_server->realtime().connection_count(), 3);
+        QTest::qWait(200);
+
+        constexpr qint64 item = 150 * 1024;
+        const qint64 share = std::min(
+            cap, std::max(RealtimeService::MIN_UNSENT_SHARE, limits.unsent_budget_bytes / 3));
+        // Each link may pass its share by what one tick's sends add: a notification and a tick.
+        const qint64 bound =
+            std::min(2 * (cap + 2 * item + 400 * 1024),
+                     std::max(limits.unsent_budget_bytes, 2 * share) + 2 * (2 * item + 400 * 1024));
+        qint64 most = 0;
+        constexpr int PUSHES = 60;
+        for (int i = 0; i < PUSHES; ++i) {
+            _server->notifications().post(
+                obj({{QStringLiteral("id"), QStringLiteral("n-%1").arg(i)},
+                     {QStringLiteral("messageEn"), QString(item, QLatin1Char('m'))}}));
+            QTest::qWait(60);
+            most = std::max(most, _server->realtime().unsent_bytes());
+        }
+        QVERIFY2(most <= bound, qPrintable(QStringLiteral("%1 > %2").arg(most).arg(bound)));
+        QVERIFY(most > 0);
+        QTRY_COMPARE_WITH_TIMEOUT(_server->realtime().connection_count(), 1, 5000);
+        QTRY_COMPARE(reader.count(QStringLiteral("notification")), PUSHES);
+        QCOMPARE(reader.socket().state(), QAbstractSocket::ConnectedState);
+    }
+
     void notifications_are_pushed_live() {
         Client c(_port);
         QVERIFY(c.wait_open());
@@ -953,6 +1055,9 @@ private Q_SLOTS:
             << true << 0 << 0;
         QTest::newRow("zero connections")
             << QStringList{"--max-connections", "0"} << false << 0 << 0;
+        QTest::newRow("unsent budget") << QStringList{"--unsent-budget-mb", "64"} << true << 0 << 0;
+        QTest::newRow("no unsent budget")
+            << QStringList{"--unsent-budget-mb", "0"} << false << 0 << 0;
         QTest::newRow("per-address cap not a number")
             << QStringList{"--max-connections-per-address", "many"} << false << 0 << 0;
     }
@@ -974,6 +1079,10 @@ private Q_SLOTS:
         const int cap = args.indexOf(QStringLiteral("--max-connections"));
         QCOMPARE(config->limits.max_connections,
                  cap < 0 ? ConnectionLimits{}.max_connections : args.at(cap + 1).toInt());
+        const int mb = args.indexOf(QStringLiteral("--unsent-budget-mb"));
+        QCOMPARE(config->limits.unsent_budget_bytes,
+                 mb < 0 ? ConnectionLimits{}.unsent_budget_bytes
+                        : args.at(mb + 1).toLongLong() * 1024 * 1024);
         const int per = args.indexOf(QStringLiteral("--max-connections-per-address"));
         QCOMPARE(config->limits.max_connections_per_address,
                  per < 0 ? ConnectionLimits{}.max_connections_per_address
