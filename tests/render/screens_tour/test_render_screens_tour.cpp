@@ -26,10 +26,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("size");
         QTest::addColumn<bool>("mobile");
-        QTest::newRow("en desktop") << "en" << "1280x720" << false;
-        QTest::newRow("tr desktop") << "tr" << "1280x720" << false;
-        QTest::newRow("en phone") << "en" << "2400x1080" << true;
-        QTest::newRow("tr phone") << "tr" << "2400x1080" << true;
+        QTest::newRow("en desktop") << "en"
+                                    << "1280x720" << false;
+        QTest::newRow("tr desktop") << "tr"
+                                    << "1280x720" << false;
+        QTest::newRow("en phone") << "en"
+                                  << "2400x1080" << true;
+        QTest::newRow("tr phone") << "tr"
+                                  << "2400x1080" << true;
     }
 
     void tour_draws_every_state() {
@@ -40,10 +44,10 @@ private Q_SLOTS:
         QVERIFY(out.isValid());
 
         QStringList args{QStringLiteral("--screens-tour"), out.path(),
-                         QStringLiteral("--lang"),          lang,
-                         QStringLiteral("--size"),          size,
-                         QStringLiteral("--host"),          QStringLiteral("127.0.0.1"),
-                         QStringLiteral("--port"),          QString::number(_server.port())};
+                         QStringLiteral("--lang"),         lang,
+                         QStringLiteral("--size"),         size,
+                         QStringLiteral("--host"),         QStringLiteral("127.0.0.1"),
+                         QStringLiteral("--port"),         QString::number(_server.port())};
         if (mobile) {
             args << QStringLiteral("--mobile");
         }
@@ -68,7 +72,8 @@ private Q_SLOTS:
         QVERIFY2(tour.exitStatus() == QProcess::NormalExit && tour.exitCode() == 0,
                  qPrintable(console));
 
-        static const QRegularExpression wrote(QStringLiteral("\\[ScreensTour\\] wrote (\\S+\\.png)"));
+        static const QRegularExpression wrote(
+            QStringLiteral("\\[ScreensTour\\] wrote (\\S+\\.png)"));
         QStringList pictures;
         for (auto it = wrote.globalMatch(console); it.hasNext();) {
             pictures << it.next().captured(1);
