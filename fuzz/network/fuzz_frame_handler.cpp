@@ -76,20 +76,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
-    std::vector<gw::GameTick> ticks;
+    // Folded as the manager does: each tick with the player id of the moment, so that the
+    // player's own kills are kept alike.
+    gw::TickFolder folder;
+    size_t tick_count = 0;
+    gw::GameTick single;
     size_t events = 0;
     for (const QByteArrayView frame : frames) {
         gw::ServerMessage m = gw::decode_server_message(frame);
         if (m.action == gw::ServerAction::GameTick) {
             events += event_count(m.tick);
-            ticks.push_back(std::move(m.tick));
+            if (++tick_count == 1) {
+                single = m.tick;
+            }
+            folder.add(std::move(m.tick), world->manager->player_id);
         }
         world->manager->handle_frame(frame);
     }
-    const size_t tick_count = ticks.size();
-    const gw::GameTick single = tick_count == 1 ? ticks.front() : gw::GameTick{};
-    const gw::GameTick folded = gw::fold_ticks(std::move(ticks));
-    check(event_count(folded) == events, "folding kept every event");
+    const gw::GameTick folded = folder.take();
+    // Within the fresh window every event stays; a longer run keeps only what still matters.
+    if (tick_count <= gw::TickFolder::FRESH_TICKS) {
+        check(event_count(folded) == events, "folding kept every event");
+    } else {
+        check(event_count(folded) <= events, "folding made no events");
+    }
     if (tick_count == 1) {
         check(folded == single, "a single tick passes unchanged");
     }

@@ -270,6 +270,17 @@ void NetworkManager::notify_resume() {
 
 // Received frames ---------------------------------------------------------------------------
 
+bool NetworkManager::take_tick_frame(QByteArrayView utf8) {
+    ServerMessage m = decode_server_message(utf8);
+    if (m.action == ServerAction::GameTick) {
+        ++_ticks_received;
+        _frame_ticks.add(std::move(m.tick), player_id);
+        return true;
+    }
+    // What is no message needs no queue; the rest is handled in order in the next step.
+    return m.action == ServerAction::Ignored;
+}
+
 void NetworkManager::handle_frame(QByteArrayView utf8) {
     ServerMessage m = decode_server_message(utf8);
     switch (m.action) {
@@ -304,7 +315,7 @@ void NetworkManager::handle_frame(QByteArrayView utf8) {
         return;
     case ServerAction::GameTick:
         ++_ticks_received;
-        _frame_ticks.push_back(std::move(m.tick));
+        _frame_ticks.add(std::move(m.tick), player_id);
         return;
     case ServerAction::LeftRoom:
         current_room_id.clear();
@@ -320,9 +331,7 @@ void NetworkManager::finish_frame_ticks() {
     if (_frame_ticks.empty()) {
         return;
     }
-    std::vector<GameTick> ticks;
-    ticks.swap(_frame_ticks);
-    const GameTick folded = fold_ticks(std::move(ticks));
+    const GameTick folded = _frame_ticks.take();
     ++_ticks_delivered;
     Q_EMIT game_tick_received(folded);
 }

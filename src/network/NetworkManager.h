@@ -5,6 +5,7 @@
 #include "network/GameTick.h"
 #include "network/PlayerSession.h"
 #include "network/RealtimeLink.h"
+#include "network/TickFolder.h"
 #include "network/WebApi.h"
 
 #include <QByteArrayView>
@@ -133,10 +134,14 @@ public:
     void notify_background();
     void notify_resume();
 
-    // What the frame step does with every received text frame, and at the end of its receive
-    // loop (fold this frame's ticks and emit them). Public so that tools can drive the handler.
+    // What the link does with a frame as it arrives (a tick is folded at once), with the other
+    // frames in the frame step, and at the end of its receive loop (emit the folded tick).
+    // Public so that tools can drive the handler.
+    bool take_tick_frame(QByteArrayView utf8) override;
     void handle_frame(QByteArrayView utf8) override;
     void finish_frame_ticks() override;
+    // Ticks folded and waiting for the next step.
+    qint64 pending_tick_count() const { return _frame_ticks.tick_count(); }
 
     const RealtimeLink& link() const { return _link; }
     const LinkStats& link_stats() const { return _link.stats(); }
@@ -170,6 +175,7 @@ private:
     QByteArray rejoin_message() const override;
     QByteArray leave_message() const override;
     bool has_frame_ticks() const override { return !_frame_ticks.empty(); }
+    void discard_frame_ticks() override { _frame_ticks.clear(); }
 
     void _reset_resume_for_join();
 
@@ -177,7 +183,7 @@ private:
     PlayerSession _session;
     RealtimeLink _link;
     Rng _rng = Rng::from_entropy();
-    std::vector<GameTick> _frame_ticks;
+    TickFolder _frame_ticks;
     qint64 _ticks_received = 0;
     qint64 _ticks_delivered = 0;
     WebApi* _web = nullptr;

@@ -15,7 +15,11 @@ RealtimeLink::RealtimeLink(Clock& clock, RoomState& room, Host& host, QObject* p
     , _host(host) {}
 
 RealtimeLink::~RealtimeLink() {
-    _drop_socket();
+    // The host may be gone already (it usually owns this link), so only the socket goes.
+    if (_ws) {
+        _ws->disconnect(this);
+        _ws->abort();
+    }
 }
 
 QString RealtimeLink::url() const {
@@ -43,8 +47,31 @@ RealtimeLink::State RealtimeLink::_read_state() const {
     }
 }
 
-void RealtimeLink::_drop_socket() {
+void RealtimeLink::_clear_received() {
     _incoming.clear();
+    _incoming_bytes = 0;
+    _host.discard_frame_ticks();
+}
+
+void RealtimeLink::_receive(QByteArray frame) {
+    _last_packet_time_ms = _clock.monotonic_ms();
+    ++_stats.frames_received;
+    ++_arrived_since_step;
+    if (_host.take_tick_frame(frame)) {
+        return;
+    }
+    _incoming_bytes += frame.size();
+    _incoming.push_back(std::move(frame));
+    // Frames other than ticks are small and rare; a server that floods them loses the oldest.
+    while (_incoming_bytes > MAX_INCOMING_BYTES && _incoming.size() > 1) {
+        _incoming_bytes -= _incoming.front().size();
+        _incoming.pop_front();
+        ++_stats.frames_dropped;
+    }
+}
+
+void RealtimeLink::_drop_socket() {
+    _clear_received();
     if (_ws) {
         _ws->disconnect(this);
         _ws->abort();
@@ -64,11 +91,11 @@ void RealtimeLink::process(double dt) {
             _connected_edge();
         }
         // Receive. A handler may close or replace the link; that empties the buffer.
+        _arrived_since_step = 0;
         while (!_incoming.empty()) {
             const QByteArray frame = std::move(_incoming.front());
             _incoming.pop_front();
-            _last_packet_time_ms = _clock.monotonic_ms();
-            ++_stats.frames_received;
+            _incoming_bytes -= frame.size();
             _host.handle_frame(frame);
         }
         if (_host.has_frame_ticks()) {
@@ -160,7 +187,7 @@ void RealtimeLink::connect_websocket() {
     _ws->setReadBufferSize(MAX_INCOMING_BYTES);
     // Frames are only buffered here; the frame step handles them.
     connect(_ws.get(), &QWebSocket::textMessageReceived, this,
-            [this](const QString& text) { _incoming.push_back(text.toUtf8()); });
+            [this](const QString& text) { _receive(text.toUtf8()); });
     _last_packet_time_ms = _clock.monotonic_ms();
     _opening_time = 0.0;
     ++_stats.connect_attempts;
@@ -176,7 +203,7 @@ void RealtimeLink::disconnect_websocket() {
     _is_ws_connected = false;
     _room.is_reconnecting = false;
     _pending_outgoing_messages.clear();
-    _incoming.clear();
+    _clear_received();
     if (_ws && _read_state() != State::Closed) {
         _ws->close();
         _flush();

@@ -34,12 +34,16 @@ struct LinkStats {
     qint64 connections = 0; // connected edges; every one after the first is a reconnect
     qint64 open_timeouts = 0;
     qint64 frames_received = 0;
+    // Queued non-tick frames given up because the queue outgrew the receive limit.
+    qint64 frames_dropped = 0;
 };
 
 // The one WebSocket link to the game server and its per-frame step: connected and closed edges,
 // the reconnect timer, the tick watchdog, the send rule with its queue and the lifecycle notices.
 // The socket is event-driven; what it reports between frames is only buffered and is acted on in
-// process(), so "one frame" means one call of process().
+// process(), so "one frame" means one call of process(). Game ticks are folded as they arrive
+// (the host keeps one folded tick), other frames wait in a queue bounded by the receive limit, so
+// a window that stops stepping for minutes holds about one tick's worth of memory.
 class RealtimeLink : public QObject {
     Q_OBJECT
 
@@ -62,10 +66,15 @@ public:
         virtual QByteArray auth_message() const = 0;
         virtual QByteArray rejoin_message() const = 0;
         virtual QByteArray leave_message() const = 0;
+        // Called as a frame arrives: folds a game tick at once (and drops what is no message)
+        // and says so; any other frame is queued for handle_frame in the next step.
+        virtual bool take_tick_frame(QByteArrayView utf8) = 0;
         virtual void handle_frame(QByteArrayView utf8) = 0;
         virtual bool has_frame_ticks() const = 0;
-        // Folds this frame's ticks and delivers them.
+        // Delivers the ticks folded since the last step.
         virtual void finish_frame_ticks() = 0;
+        // Forgets the folded ticks of a link that was dropped.
+        virtual void discard_frame_ticks() = 0;
 
     protected:
         ~Host() = default;
@@ -96,8 +105,10 @@ public:
     void notify_resume();
 
     const LinkStats& stats() const { return _stats; }
-    // Frames that arrived since the last step and wait for the next one.
-    qsizetype buffered_frame_count() const { return static_cast<qsizetype>(_incoming.size()); }
+    // Frames that arrived since the last step.
+    qint64 buffered_frame_count() const { return _arrived_since_step; }
+    // Bytes of the queued non-tick frames; never above MAX_INCOMING_BYTES but for one frame.
+    qint64 buffered_bytes() const { return _incoming_bytes; }
     qsizetype pending_count() const {
         return static_cast<qsizetype>(_pending_outgoing_messages.size());
     }
@@ -117,6 +128,8 @@ private:
     void _enter_reconnecting();
     void _connected_edge();
     void _drop_socket();
+    void _receive(QByteArray frame);
+    void _clear_received();
 
     Clock& _clock;
     RoomState& _room;
@@ -127,6 +140,8 @@ private:
     State _state = State::Closed;
     bool _in_connected_edge = false;
     std::deque<QByteArray> _incoming;
+    qint64 _incoming_bytes = 0;
+    qint64 _arrived_since_step = 0;
 
     bool _is_ws_connected = false;
     bool _should_keep_connected = false;

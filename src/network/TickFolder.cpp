@@ -1,64 +1,223 @@
 #include "network/TickFolder.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace gw {
 
-// The result is the newest tick, with:
-// - `events`: every event of every tick, in arrival order (ticks whose "events" is not a list
-//   add none);
+// A single tick passes unchanged. From the second on, the result is the newest tick with:
+// - `events`: the events of the newest FRESH_TICKS ticks, in arrival order, after the events
+//   kept from older ticks (eaten foods that still matter, own kills); with at most FRESH_TICKS
+//   ticks that is every event of every tick;
 // - when some tick carries a full food list (`foods_full` true and `foods` present; a missing
 //   `foods_full` does not count here), `foods_full` true and `foods` the newest such list; the
-//   foods added by the ticks after it become `added_foods`, so a reader that applies the full
-//   list and then the additions loses none of them. With no such additions `added_foods` is the
-//   newest tick's own;
+//   foods added by that tick and the ticks after it become `added_foods`, so a reader that
+//   applies the full list and then the additions loses none of them;
 // - with no full list, `added_foods` the additions of all ticks in order, when there are any.
-// Everything else (fishes, leaderboard) is the newest tick's. A single tick passes unchanged.
-GameTick fold_ticks(std::vector<GameTick>&& ticks) {
-    if (ticks.empty()) {
+// A food eaten after it was listed in the fold is taken out of the list it came in, since the
+// arena plays the events before it applies the food lists. Everything else (fishes,
+// leaderboard) is the newest tick's.
+
+void TickFolder::add(GameTick&& tick, const QString& own_id) {
+    _own_id = own_id;
+    ++_count;
+    if (_count == 1) {
+        _first = std::move(tick);
+        return;
+    }
+    if (_first) {
+        GameTick first = std::move(*_first);
+        _first.reset();
+        _absorb(std::move(first));
+    }
+    _absorb(std::move(tick));
+}
+
+bool TickFolder::_consume_food(qint64 id) {
+    if (const auto it = _added_index.constFind(id); it != _added_index.constEnd()) {
+        _added_index.erase(it);
+        return true;
+    }
+    if (!_full) {
+        return false;
+    }
+    if (_full_index.isEmpty() && !_full->empty()) {
+        _full_index.reserve(static_cast<qsizetype>(_full->size()));
+        for (qsizetype i = 0; i < static_cast<qsizetype>(_full->size()); ++i) {
+            _full_index.insert((*_full)[static_cast<size_t>(i)].id, i);
+        }
+    }
+    if (!_full_index.contains(id) || _full_eaten.contains(id)) {
+        return false;
+    }
+    _full_eaten.insert(id);
+    return true;
+}
+
+void TickFolder::_append_added(std::vector<FoodItem>&& foods) {
+    for (FoodItem& f : foods) {
+        if (_added_index.contains(f.id)) {
+            continue;
+        }
+        if (_added.size() >= MAX_ADDED_FOODS) {
+            _added = _live_added();
+            if (_added.size() >= MAX_ADDED_FOODS) {
+                return;
+            }
+        }
+        _added_index.insert(f.id, static_cast<qsizetype>(_added.size()));
+        _added.push_back(std::move(f));
+    }
+}
+
+std::vector<FoodItem> TickFolder::_live_added() {
+    std::vector<FoodItem> live;
+    live.reserve(static_cast<size_t>(_added_index.size()));
+    for (qsizetype i = 0; i < static_cast<qsizetype>(_added.size()); ++i) {
+        const FoodItem& f = _added[static_cast<size_t>(i)];
+        const auto it = _added_index.constFind(f.id);
+        if (it != _added_index.constEnd() && it.value() == i) {
+            live.push_back(f);
+        }
+    }
+    _added_index.clear();
+    for (qsizetype i = 0; i < static_cast<qsizetype>(live.size()); ++i) {
+        _added_index.insert(live[static_cast<size_t>(i)].id, i);
+    }
+    return live;
+}
+
+void TickFolder::_absorb(GameTick&& tick) {
+    // The arena plays a tick's events before its food lists, so its eaten foods come first.
+    FreshTick fresh;
+    fresh.full_epoch = _full_epoch;
+    if (tick.events) {
+        fresh.events = std::move(*tick.events);
+        fresh.applied.resize(fresh.events.size(), false);
+        for (size_t i = 0; i < fresh.events.size(); ++i) {
+            const TickEvent& e = fresh.events[i];
+            if (e.type == TickEventType::EatFood && e.target_food_id) {
+                fresh.applied[i] = _consume_food(*e.target_food_id);
+            }
+        }
+    }
+    _fresh.push_back(std::move(fresh));
+
+    if (tick.foods_full.value_or(false) && tick.foods) {
+        _full = std::move(tick.foods);
+        _full_index.clear();
+        _full_eaten.clear();
+        _added.clear();
+        _added_index.clear();
+        ++_full_epoch;
+        // The full list already shows every food eaten before it.
+        std::erase_if(_kept, [](const TickEvent& e) { return e.type == TickEventType::EatFood; });
+        _kept_food_ids.clear();
+        _newest_foods.reset();
+    } else {
+        _newest_foods = std::move(tick.foods);
+    }
+    _newest_has_added = tick.added_foods.has_value();
+    if (tick.added_foods) {
+        _append_added(std::move(*tick.added_foods));
+    }
+    _newest_foods_full = tick.foods_full;
+    _fishes = std::move(tick.fishes);
+    _leaderboard = std::move(tick.leaderboard);
+
+    while (_fresh.size() > FRESH_TICKS) {
+        FreshTick old = std::move(_fresh.front());
+        _fresh.pop_front();
+        _age_out(std::move(old));
+    }
+}
+
+void TickFolder::_age_out(FreshTick&& old) {
+    for (size_t i = 0; i < old.events.size(); ++i) {
+        TickEvent& e = old.events[i];
+        bool keep = false;
+        if (e.type == TickEventType::EatFood) {
+            // Still needed only for a food the reader holds and no newer full list covers.
+            keep = !old.applied[i] && e.target_food_id && old.full_epoch == _full_epoch &&
+                   !_kept_food_ids.contains(*e.target_food_id);
+            if (keep) {
+                _kept_food_ids.insert(*e.target_food_id);
+            }
+        } else if (e.type == TickEventType::EatFish) {
+            // A kill counts toward the player's progress however late it is seen.
+            keep = !_own_id.isEmpty() && e.source == _own_id;
+        }
+        if (keep && _kept.size() < MAX_KEPT_EVENTS) {
+            _kept.push_back(std::move(e));
+        }
+    }
+}
+
+GameTick TickFolder::take() {
+    if (_first) {
+        GameTick single = std::move(*_first);
+        clear();
+        return single;
+    }
+    if (_count == 0) {
         return {};
     }
-    if (ticks.size() == 1) {
-        return std::move(ticks.front());
-    }
-
-    std::vector<TickEvent> events;
-    std::vector<FoodItem> added;
-    std::vector<FoodItem>* newest_full = nullptr;
-    for (GameTick& t : ticks) {
-        if (t.events) {
-            events.insert(events.end(), std::make_move_iterator(t.events->begin()),
-                          std::make_move_iterator(t.events->end()));
-        }
-        if (t.foods_full.value_or(false) && t.foods) {
-            newest_full = &*t.foods;
-            added.clear();
-        } else if (t.added_foods) {
-            added.insert(added.end(), std::make_move_iterator(t.added_foods->begin()),
-                         std::make_move_iterator(t.added_foods->end()));
-        }
-    }
-
-    GameTick& newest = ticks.back();
     GameTick result;
-    result.fishes = std::move(newest.fishes);
-    result.leaderboard = std::move(newest.leaderboard);
-    result.events = std::move(events);
-    result.foods_full = newest.foods_full;
-    result.added_foods = std::move(newest.added_foods);
-    if (newest_full) {
-        result.foods_full = true;
-        result.foods = std::move(*newest_full);
-        if (!added.empty()) {
-            result.added_foods = std::move(added);
-        }
-    } else {
-        result.foods = std::move(newest.foods);
-        if (!added.empty()) {
-            result.added_foods = std::move(added);
-        }
+    result.fishes = std::move(_fishes);
+    result.leaderboard = std::move(_leaderboard);
+
+    std::vector<TickEvent> events = std::move(_kept);
+    for (FreshTick& t : _fresh) {
+        events.insert(events.end(), std::make_move_iterator(t.events.begin()),
+                      std::make_move_iterator(t.events.end()));
     }
+    result.events = std::move(events);
+
+    std::vector<FoodItem> added = _live_added();
+    if (!added.empty()) {
+        result.added_foods = std::move(added);
+    } else if (_newest_has_added) {
+        result.added_foods = std::vector<FoodItem>{};
+    }
+    if (_full) {
+        result.foods_full = true;
+        std::vector<FoodItem> foods = std::move(*_full);
+        if (!_full_eaten.isEmpty()) {
+            std::erase_if(foods, [this](const FoodItem& f) { return _full_eaten.contains(f.id); });
+        }
+        result.foods = std::move(foods);
+    } else {
+        result.foods_full = _newest_foods_full;
+        result.foods = std::move(_newest_foods);
+    }
+    clear();
     return result;
+}
+
+void TickFolder::clear() {
+    _first.reset();
+    _count = 0;
+    _fishes.clear();
+    _leaderboard.clear();
+    _newest_foods_full.reset();
+    _newest_foods.reset();
+    _newest_has_added = false;
+    _full.reset();
+    _full_index.clear();
+    _full_eaten.clear();
+    _added.clear();
+    _added_index.clear();
+    _fresh.clear();
+    _kept.clear();
+    _kept_food_ids.clear();
+}
+
+GameTick fold_ticks(std::vector<GameTick>&& ticks) {
+    TickFolder folder;
+    for (GameTick& t : ticks) {
+        folder.add(std::move(t));
+    }
+    return folder.take();
 }
 
 } // namespace gw

@@ -8,7 +8,10 @@ namespace gw {
 
 FrameDriver::FrameDriver(Clock& clock, QObject* parent)
     : QObject(parent)
-    , _clock(clock) {}
+    , _clock(clock) {
+    _fallback.setInterval(FALLBACK_MS);
+    connect(&_fallback, &QTimer::timeout, this, &FrameDriver::fallback_step);
+}
 
 void FrameDriver::attach(QQuickWindow* window) {
     if (_window) {
@@ -27,6 +30,7 @@ void FrameDriver::attach(QQuickWindow* window) {
         }
     });
     window->update();
+    _fallback.start();
 }
 
 FrameDriver::Node FrameDriver::_make_node(QObject* object, Step step) {
@@ -108,23 +112,39 @@ int FrameDriver::child_count() const {
                                           [](const Node& n) { return !n.object.isNull(); }));
 }
 
-void FrameDriver::step() {
+double FrameDriver::_take_dt() {
     const qint64 now = _clock.monotonic_ms();
     const double dt =
         _last_ms ? static_cast<double>(std::max<qint64>(0, now - *_last_ms)) / 1000.0 : 0.0;
     _last_ms = now;
-    run_frame(dt);
+    return dt;
 }
 
-void FrameDriver::run_frame(double dt) {
-    _last_dt = dt;
-    ++_frames;
+void FrameDriver::step() {
+    run_frame(_take_dt());
+}
+
+void FrameDriver::fallback_step() {
+    if (_last_ms && _clock.monotonic_ms() - *_last_ms < FALLBACK_MS) {
+        return;
+    }
+    ++_fallbacks;
+    _run_services(_take_dt());
+}
+
+void FrameDriver::_run_services(double dt) {
     // Each node runs from a copy: a step may add nodes or change the screen, which moves or
     // replaces the stored one while it runs.
     for (std::size_t i = 0; i < _services.size(); ++i) {
         const Node node = _services[i];
         _run(node, dt);
     }
+}
+
+void FrameDriver::run_frame(double dt) {
+    _last_dt = dt;
+    ++_frames;
+    _run_services(dt);
     // A service may have changed the screen; the walk goes on with the one now current.
     const quint64 generation = _screen_generation;
     {

@@ -5,6 +5,7 @@
 #include <QMetaMethod>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -23,15 +24,22 @@ namespace gw {
 // A registered object either has a step function or a `process(double)` slot or Q_INVOKABLE
 // (or a `process(dt)` function in its QML layout),
 // which is how QML-created screens and actors register. Objects that are destroyed drop out.
+//
+// A hidden or minimised window gets no frames, yet the services' timers (the link's watchdog and
+// reconnect) must go on; so while no frame has come for FALLBACK_MS, a timer steps the services
+// alone at that rate.
 class FrameDriver : public QObject {
     Q_OBJECT
 
 public:
     using Step = std::function<void(double dt)>;
 
+    static constexpr int FALLBACK_MS = 250;
+
     explicit FrameDriver(Clock& clock = Clock::system(), QObject* parent = nullptr);
 
-    // Hooks the window's per-frame signal and keeps frames coming. One window per driver.
+    // Hooks the window's per-frame signal and keeps frames coming, and starts the fallback
+    // step. One window per driver.
     void attach(QQuickWindow* window);
 
     // Services run in the order they were added, before any screen.
@@ -51,8 +59,13 @@ public:
     // The walk with a given dt, without reading the clock.
     void run_frame(double dt);
 
+    // The services alone, when no frame came for FALLBACK_MS; the time since the last step of
+    // either kind is their dt.
+    void fallback_step();
+
     double last_dt() const { return _last_dt; }
     qint64 frame_count() const { return _frames; }
+    qint64 fallback_count() const { return _fallbacks; }
 
 private:
     struct Node {
@@ -63,6 +76,8 @@ private:
     };
     static Node _make_node(QObject* object, Step step);
     static bool _run(const Node& node, double dt);
+    double _take_dt();
+    void _run_services(double dt);
 
     Clock& _clock;
     QPointer<QQuickWindow> _window;
@@ -75,6 +90,8 @@ private:
     std::optional<qint64> _last_ms;
     double _last_dt = 0.0;
     qint64 _frames = 0;
+    qint64 _fallbacks = 0;
+    QTimer _fallback;
 };
 
 } // namespace gw

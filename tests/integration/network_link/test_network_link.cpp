@@ -1,11 +1,15 @@
+#include "app/core/FrameDriver.h"
 #include "core/Clock.h"
 #include "core/Storage.h"
 #include "network/NetworkManager.h"
 #include "platform/CredentialStore.h"
 
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -125,6 +129,8 @@ private Q_SLOTS:
     void disconnect_stops_reopening();
     void background_and_resume();
     void ticks_of_one_frame_fold_into_one_emission();
+    void stalled_frames_fold_as_they_arrive();
+    void hidden_window_keeps_the_watchdog_and_reconnect();
     void oversized_frame_closes_without_crash();
     void message_handling_data();
     void message_handling();
@@ -539,6 +545,82 @@ void TestNetworkLink::ticks_of_one_frame_fold_into_one_emission() {
     QCOMPARE(ticks.count(), 1);
 }
 
+// A window that stops stepping (minimised) while a server streams big ticks: nothing piles up,
+// and the next step delivers one tick with every added food and only the newest ticks' events.
+void TestNetworkLink::stalled_frames_fold_as_they_arrive() {
+    QVERIFY(enter_room("r1"));
+    QSignalSpy ticks(_nm.get(), &NetworkManager::game_tick_received);
+    QSignalSpy rooms(_nm.get(), &NetworkManager::rooms_updated);
+    const QString pad(16 * 1024, QLatin1Char('x'));
+    constexpr int COUNT = 300;
+    const qint64 before = _nm->link_stats().frames_received;
+    for (int i = 0; i < COUNT; ++i) {
+        const QJsonObject bite{{QStringLiteral("type"), QStringLiteral("bite_damage")},
+                               {QStringLiteral("source"), QStringLiteral("bot")},
+                               {QStringLiteral("target"), QStringLiteral("p_me")}};
+        const QJsonObject data{
+            {QStringLiteral("fishes"), QJsonArray{QJsonObject{{QStringLiteral("id"), i}}}},
+            {QStringLiteral("events"), QJsonArray{bite}},
+            {QStringLiteral("foodsFull"), false},
+            {QStringLiteral("addedFoods"), QJsonArray{QJsonObject{{QStringLiteral("id"), i}}}}};
+        _server->send(QJsonObject{{QStringLiteral("action"), QStringLiteral("game_tick")},
+                                  {QStringLiteral("pad"), pad},
+                                  {QStringLiteral("data"), data}});
+        if (i == COUNT / 2) {
+            _server->send(obj(R"({"action":"rooms_list","rooms":[{"RoomId":"r2"}]})"));
+        }
+    }
+    // No step runs while they arrive.
+    QVERIFY(QTest::qWaitFor([&] { return _nm->link_stats().frames_received == before + COUNT + 1; },
+                            10000));
+    QCOMPARE(_nm->pending_tick_count(), COUNT);
+    QVERIFY(_nm->link().buffered_bytes() < 1024);
+    QCOMPARE(ticks.count(), 0);
+
+    _nm->process(0.016);
+    QCOMPARE(ticks.count(), 1);
+    QCOMPARE(rooms.count(), 1);
+    QCOMPARE(_nm->pending_tick_count(), 0);
+    const GameTick t = ticks.at(0).at(0).value<GameTick>();
+    QCOMPARE(t.fishes.at(0).id, QString::number(COUNT - 1));
+    QVERIFY(t.added_foods);
+    QCOMPARE(t.added_foods->size(), size_t(COUNT));
+    QCOMPARE(t.added_foods->front().id, 0);
+    QCOMPARE(t.added_foods->back().id, COUNT - 1);
+    QVERIFY(t.events);
+    QCOMPARE(t.events->size(), TickFolder::FRESH_TICKS);
+}
+
+// No frames come to a hidden window; the driver's fallback step still runs the link, so a silent
+// server in a room is noticed and the link comes back with auth and rejoin.
+void TestNetworkLink::hidden_window_keeps_the_watchdog_and_reconnect() {
+    QVERIFY(enter_room("r1"));
+    QQuickWindow window; // never shown: it draws no frames
+    FrameDriver driver(*_clock);
+    NetworkManager* nm = _nm.get();
+    driver.add_service(nm, [nm](double dt) { nm->process(dt); });
+    driver.attach(&window);
+    QSignalSpy reconnecting(nm, &NetworkManager::reconnecting_state_changed);
+    QTest::ignoreMessage(QtInfoMsg, "[NetworkManager] Tick timeout (>4.5s) - forcing reconnect");
+    QTest::ignoreMessage(QtInfoMsg, "[NetworkManager] WebSocket Connection Closed");
+    const auto one_fallback_second = [&] {
+        const qint64 n = driver.fallback_count();
+        _clock->advance_ms(1000);
+        return QTest::qWaitFor([&] { return driver.fallback_count() > n; }, 2000);
+    };
+    for (int i = 0; i < 5 && reconnecting.isEmpty(); ++i) {
+        QVERIFY(one_fallback_second());
+    }
+    QCOMPARE(reconnecting.count(), 1);
+    for (int i = 0; i < 4 && _server->connections() < 2; ++i) {
+        QVERIFY(one_fallback_second());
+    }
+    QVERIFY(QTest::qWaitFor(
+        [&] { return _server->connections() == 2 && _server->received(1).size() >= 2; }, 3000));
+    QCOMPARE(_server->actions(1), (QStringList{QStringLiteral("auth"), QStringLiteral("rejoin")}));
+    QCOMPARE(driver.frame_count(), 0);
+}
+
 void TestNetworkLink::oversized_frame_closes_without_crash() {
     QVERIFY(enter_room("r1"));
     QSignalSpy ticks(_nm.get(), &NetworkManager::game_tick_received);
@@ -661,5 +743,5 @@ void TestNetworkLink::message_handling() {
     }
 }
 
-QTEST_GUILESS_MAIN(TestNetworkLink)
+QTEST_MAIN(TestNetworkLink)
 #include "test_network_link.moc"

@@ -2,6 +2,7 @@
 #include "network/TickFolder.h"
 
 #include <QTest>
+#include <set>
 
 using namespace gw;
 
@@ -25,6 +26,46 @@ std::vector<qint64> ids(const std::optional<std::vector<FoodItem>>& foods) {
     return out;
 }
 
+// The food field as the arena keeps it: a tick's eaten foods go first, then the full list
+// (when it applies) and the additions, which skip ids already present.
+void apply_to_field(std::set<qint64>& field, const GameTick& t) {
+    if (t.events) {
+        for (const TickEvent& e : *t.events) {
+            if (e.type == TickEventType::EatFood && e.target_food_id) {
+                field.erase(*e.target_food_id);
+            }
+        }
+    }
+    if (t.applies_full_food_list()) {
+        field.clear();
+        for (const FoodItem& f : *t.foods) {
+            field.insert(f.id);
+        }
+    }
+    if (t.added_foods) {
+        for (const FoodItem& f : *t.added_foods) {
+            field.insert(f.id);
+        }
+    }
+}
+
+TickEvent tick_event(TickEventType type, const QString& source, qint64 target) {
+    TickEvent e;
+    e.type = type;
+    e.source = source;
+    e.target = QString::number(target);
+    if (type == TickEventType::EatFood) {
+        e.target_food_id = target;
+    }
+    return e;
+}
+
+FoodItem food(qint64 id) {
+    FoodItem f;
+    f.id = id;
+    return f;
+}
+
 } // namespace
 
 class TestTickFolder : public QObject {
@@ -35,6 +76,8 @@ private Q_SLOTS:
     void folding();
     void single_tick_passes_unchanged();
     void events_and_newest_keys();
+    void long_stall_keeps_every_food_change_and_drops_stale_events_data();
+    void long_stall_keeps_every_food_change_and_drops_stale_events();
 };
 
 // Foods are written by id only; a food list of "-" in the expectation means "absent".
@@ -132,6 +175,97 @@ void TestTickFolder::events_and_newest_keys() {
     QCOMPARE(got.fishes.front().id, u"b"_qs);
     QCOMPARE(got.leaderboard.size(), size_t(1));
     QCOMPARE(got.leaderboard.front().score, 30);
+}
+
+void TestTickFolder::long_stall_keeps_every_food_change_and_drops_stale_events_data() {
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<int>("full_every"); // 0: no full list during the stall
+    QTest::newRow("600 ticks, additions only") << 600 << 0;
+    QTest::newRow("600 ticks, a full list every 170") << 600 << 170;
+    QTest::newRow("fewer ticks than the fresh window") << 5 << 3;
+}
+
+// Every tick eats a food that was there before the stall, one added during it and (when there is
+// one) one of the newest full list, adds a food and bites; some kill. Applied once, the folded
+// tick must leave the field exactly as the ticks applied one by one, with only the newest ticks'
+// bites and every kill of the player.
+void TestTickFolder::long_stall_keeps_every_food_change_and_drops_stale_events() {
+    QFETCH(int, ticks);
+    QFETCH(int, full_every);
+    std::set<qint64> start;
+    for (qint64 id = 1; id <= 2000; ++id) {
+        start.insert(id);
+    }
+    std::set<qint64> one_by_one = start;
+    TickFolder folder;
+    int own_kills = 0;
+    for (int i = 0; i < ticks; ++i) {
+        GameTick t;
+        FishSnapshot fish;
+        fish.id = QString::number(i);
+        t.fishes = {fish};
+        std::vector<TickEvent> events;
+        events.push_back(tick_event(TickEventType::BiteDamage, u"bot"_qs, i));
+        events.push_back(tick_event(TickEventType::EatFood, u"bot"_qs, 1 + i));
+        if (i > 0) {
+            events.push_back(tick_event(TickEventType::EatFood, u"me"_qs, 100000 + i - 1));
+        }
+        if (full_every > 0 && i > full_every) {
+            events.push_back(tick_event(TickEventType::EatFood, u"bot"_qs, 3000 + i));
+        }
+        if (i % 40 == 0) {
+            events.push_back(tick_event(TickEventType::EatFish, u"me"_qs, 7));
+            events.push_back(tick_event(TickEventType::EatFish, u"bot"_qs, 8));
+            ++own_kills;
+        }
+        t.events = std::move(events);
+        if (full_every > 0 && i % full_every == 0) {
+            std::vector<FoodItem> full;
+            for (qint64 id : one_by_one) {
+                full.push_back(food(id));
+            }
+            for (qint64 id = 3000; id < 3000 + ticks; ++id) {
+                full.push_back(food(id));
+            }
+            t.foods_full = true;
+            t.foods = std::move(full);
+        } else {
+            t.foods_full = false;
+            t.added_foods = std::vector<FoodItem>{food(100000 + i)};
+        }
+        apply_to_field(one_by_one, t);
+        folder.add(GameTick(t), u"me"_qs);
+    }
+    QCOMPARE(folder.tick_count(), qint64(ticks));
+    const GameTick folded = folder.take();
+    QVERIFY(folder.empty());
+
+    std::set<qint64> at_once = start;
+    apply_to_field(at_once, folded);
+    QCOMPARE(at_once.size(), one_by_one.size());
+    QVERIFY(at_once == one_by_one);
+    QCOMPARE(folded.fishes.front().id, QString::number(ticks - 1));
+
+    QVERIFY(folded.events);
+    int bites = 0;
+    int kills_of_me = 0;
+    int kills_of_others = 0;
+    for (const TickEvent& e : *folded.events) {
+        bites += e.type == TickEventType::BiteDamage;
+        if (e.type == TickEventType::EatFish) {
+            (e.source == u"me"_qs ? kills_of_me : kills_of_others) += 1;
+        }
+    }
+    const int fresh = std::min<int>(ticks, int(TickFolder::FRESH_TICKS));
+    QCOMPARE(bites, fresh);
+    QCOMPARE(kills_of_me, own_kills);
+    QVERIFY(kills_of_others <= 1);
+    // Nothing else from the stale ticks: the eaten foods that still matter, at most one each.
+    QVERIFY(folded.events->size() <= size_t(ticks) + size_t(own_kills) + 4 * size_t(fresh));
+    if (full_every > 0) {
+        QVERIFY(folded.events->size() <=
+                size_t(full_every) + size_t(own_kills) + 4 * size_t(fresh));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTickFolder)
