@@ -1,5 +1,6 @@
 #include "server/db/AccountStore.h"
 
+#include "server/Nickname.h"
 #include "server/db/Database.h"
 
 #include "core/Level.h"
@@ -71,23 +72,6 @@ AccountStore::AccountStore(Database& database, const Clock& clock)
     : _database(database)
     , _clock(clock) {}
 
-QString AccountStore::clean_nickname(const QString& nickname) {
-    QString out;
-    out.reserve(nickname.size());
-    for (const QChar c : nickname) {
-        if (c.category() != QChar::Other_Control) {
-            out.append(c);
-        }
-    }
-    out = out.trimmed();
-    qsizetype length = std::min<qsizetype>(out.size(), NICKNAME_LENGTH);
-    // Never cut between the two halves of a character outside the basic plane.
-    if (length < out.size() && length > 0 && out.at(length - 1).isHighSurrogate()) {
-        --length;
-    }
-    return out.left(length).trimmed();
-}
-
 std::optional<AccountRecord> AccountStore::_insert_account(const QString& nickname,
                                                            const QString& provider,
                                                            const QString& email,
@@ -139,7 +123,7 @@ std::optional<QString> AccountStore::_new_session(const QString& user_id) {
 }
 
 std::optional<SignIn> AccountStore::create_guest(const QString& nickname) {
-    QString name = clean_nickname(nickname);
+    QString name = nickname::clean(nickname);
     if (name.isEmpty()) {
         name = QStringLiteral("Balik_%1").arg(QRandomGenerator::global()->bounded(1000, 10000));
     }
@@ -205,9 +189,9 @@ std::optional<SignIn> AccountStore::sign_in_google(const QString& subject, const
                 }
             }
         } else {
-            QString name = clean_nickname(preferred_nickname);
+            QString name = nickname::clean(preferred_nickname);
             if (name.isEmpty()) {
-                name = clean_nickname(email.section(QLatin1Char('@'), 0, 0));
+                name = nickname::clean(email.section(QLatin1Char('@'), 0, 0));
             }
             if (name.isEmpty()) {
                 name = QStringLiteral("Balik_%1")
@@ -249,7 +233,7 @@ bool AccountStore::has_sessions(const QString& user_id) const {
 }
 
 std::optional<QString> AccountStore::set_nickname(const QString& user_id, const QString& nickname) {
-    const QString name = clean_nickname(nickname);
+    const QString name = nickname::clean(nickname);
     if (name.isEmpty()) {
         return std::nullopt;
     }

@@ -44,7 +44,6 @@ struct FishProgress {
 // parameterised; session tokens are stored as their SHA-256 only.
 class AccountStore final : public AccountDirectory {
 public:
-    static constexpr int NICKNAME_LENGTH = 24;
     static constexpr qint64 MAX_KILLS = 500;
     static constexpr qint64 MAX_SCORE_GAIN = 100000;
     static constexpr qint64 MAX_BEST_SCORE = 10'000'000;
@@ -77,9 +76,6 @@ public:
     // several processes are all kept. Answers the fish's progress afterwards.
     std::optional<FishProgress> count_ad(const QString& user_id, const QString& fish_id,
                                          qint64 required, qint64 now, qint64 week_seconds);
-
-    // Trims, removes control characters and cuts to NICKNAME_LENGTH.
-    static QString clean_nickname(const QString& nickname);
 
     std::optional<QString> user_for_token(const QString& token) const override;
     bool player_id_owned(const QString& player_id) const override;

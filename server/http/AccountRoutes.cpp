@@ -1,3 +1,4 @@
+#include "server/RateLimiter.h"
 #include "server/db/AccountStore.h"
 #include "server/http/HttpApi.h"
 #include "server/http/HttpReplies.h"
@@ -40,6 +41,12 @@ void HttpApi::_register_account_routes(QHttpServer& http) {
 }
 
 QHttpServerResponse HttpApi::_guest_login(const QHttpServerRequest& request) {
+    // Every guest sign-in makes an account, so one address makes only a few a minute.
+    if (!_guest_logins.take(RateLimiter::address_key(request.remoteAddress()),
+                            _clock.monotonic_ms())) {
+        return http::error(http::Status::TooManyRequests,
+                           QStringLiteral("Too many sign-ins from here, wait a minute."));
+    }
     const QJsonObject body = http::body_object(request).value_or(QJsonObject());
     const auto sign_in =
         _accounts.create_guest(json::read_string(body, QLatin1StringView("nickname")));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/RateLimiter.h"
 #include "server/db/NotificationStore.h"
 #include "server/http/GoogleKeySource.h"
 #include "server/http/GoogleTokenVerifier.h"
@@ -26,6 +27,9 @@ struct ServerConfig;
 class HttpApi : public QObject {
     Q_OBJECT
 public:
+    // Guest sign-ins one address may make in a minute.
+    static constexpr int GUEST_LOGINS_PER_MINUTE = 20;
+
     // Gives the server a database-backed account directory and adds the routes. The database
     // must outlive the server; answers nothing and sets error when a setting cannot be used.
     static std::unique_ptr<HttpApi> install(GameServer& server, Database& database, QString* error,
@@ -67,6 +71,7 @@ private:
     const Clock& _clock;
     std::unique_ptr<GoogleTokenVerifier> _google;
     std::unique_ptr<GoogleKeySource> _google_keys;
+    RateLimiter _guest_logins{GUEST_LOGINS_PER_MINUTE, 60000};
 };
 
 } // namespace gw

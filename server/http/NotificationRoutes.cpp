@@ -60,18 +60,16 @@ QHttpServerResponse HttpApi::_register_token(const QHttpServerRequest& request) 
     }
     const QString owner = json::read_string(*body, QLatin1StringView("userId"));
     const QString token = json::read_string(*body, QLatin1StringView("token"));
-    if (_accounts.find(owner)) {
-        if (auto refusal = http::refuse_unless_owner(request, _accounts, owner)) {
-            return std::move(*refusal);
-        }
-    } else if (_accounts.player_id_owned(owner)) {
-        // A guest without an account registers under its player id; an account's player id
-        // is the account's own.
-        const auto user = _accounts.user_for_token(http::bearer_token(request));
-        if (!user || AccountStore::player_id_for_user(*user) != owner) {
-            return http::error(http::Status::Unauthorized,
-                               QStringLiteral("This player id belongs to an account."));
-        }
+    if (owner.isEmpty() || token.isEmpty()) {
+        return http::error(http::Status::BadRequest,
+                           QStringLiteral("A user id and a token are needed."));
+    }
+    // Pushes reach whoever owns the name, so the caller proves it with a session: the owner is
+    // that session's user id or its player id.
+    const auto user = _accounts.user_for_token(http::bearer_token(request));
+    if (!user || (owner != *user && owner != AccountStore::player_id_for_user(*user))) {
+        return http::error(http::Status::Unauthorized,
+                           QStringLiteral("Sign in as this user to register its device."));
     }
     if (!_notices.save_push_token(owner, token)) {
         return http::error(http::Status::BadRequest,

@@ -1,6 +1,7 @@
 #include "server/realtime/RealtimeService.h"
 
 #include "server/AccountDirectory.h"
+#include "server/Nickname.h"
 #include "server/NotificationHub.h"
 #include "server/RateLimiter.h"
 #include "server/realtime/LinkWriter.h"
@@ -52,17 +53,6 @@ struct RealtimeService::Connection {
 };
 
 namespace {
-
-QString clean_nickname(const QString& raw) {
-    QString out;
-    for (const QChar ch : raw) {
-        if (ch.category() != QChar::Other_Control && ch.category() != QChar::Other_Format) {
-            out.append(ch);
-        }
-    }
-    out = out.trimmed().left(RealtimeService::NICKNAME_LENGTH);
-    return out.isEmpty() ? QStringLiteral("Balık") : out;
-}
 
 // Player ids end up in every tick and in logs, so only a plain alphabet is taken.
 bool valid_player_id(const QString& id) {
@@ -351,7 +341,10 @@ void RealtimeService::_handle_auth(Connection& c, const QJsonObject& msg) {
     c.authed = true;
     c.player_id = player_id;
     c.user_id = user_id;
-    c.nickname = clean_nickname(nickname);
+    c.nickname = nickname::clean(nickname);
+    if (c.nickname.isEmpty()) {
+        c.nickname = QStringLiteral("Balık");
+    }
     c.fish_id = sim::playable_species_or_default(read_string(msg, QLatin1StringView("fishId")));
     if (Room* room = _rooms.find(c.room_id)) {
         if (sim::SimFish* f = room->sim().find(c.player_id)) {
@@ -473,9 +466,11 @@ void RealtimeService::_handle_input(Connection& c, const QJsonObject& msg) {
     if (room == nullptr) {
         return;
     }
-    const qint64 seq = read_int(msg, QLatin1StringView("seq"));
-    if (seq > 0 && seq <= c.last_input_seq) {
-        return; // stale or repeated
+    // Sequence numbers start above 0 and grow; one that is missing or not a number, or not
+    // above the last one taken (0, a negative one, a repeat), is stale.
+    const std::optional<qint64> seq = json::whole(msg.value(QLatin1StringView("seq")));
+    if (!seq || *seq <= c.last_input_seq) {
+        return;
     }
     const auto mx = finite_number(msg, QLatin1StringView("mx"));
     const auto my = finite_number(msg, QLatin1StringView("my"));
@@ -483,7 +478,7 @@ void RealtimeService::_handle_input(Connection& c, const QJsonObject& msg) {
     if (!mx || !my || !mz) {
         return;
     }
-    c.last_input_seq = std::max(c.last_input_seq, seq);
+    c.last_input_seq = *seq;
     sim::MoveInput in{*mx, *my, *mz, read_bool(msg, QLatin1StringView("boost"))};
     const double len = std::sqrt(in.mx * in.mx + in.my * in.my + in.mz * in.mz);
     if (len > 1.0) {

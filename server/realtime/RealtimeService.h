@@ -38,7 +38,6 @@ public:
     static constexpr int FLOOD_DROPS = 30;
     // The smallest share of the unsent budget a link keeps when the budget is tight.
     static constexpr qint64 MIN_UNSENT_SHARE = 64 * 1024;
-    static constexpr qsizetype NICKNAME_LENGTH = 24;
     static constexpr qsizetype PLAYER_ID_LENGTH = 64;
     static constexpr int MAX_RESUME_SCORE = 5000;
     // Wrong invite codes allowed per link and per address in each window of this length; then

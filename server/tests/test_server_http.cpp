@@ -752,14 +752,69 @@ private Q_SLOTS:
     void register_token_checks_the_owner() {
         const QString path = QStringLiteral("/api/notifications/register-token");
         const auto me = _f->guest();
+        const auto other = _f->guest();
         const QString my_player = AccountDirectory::player_id_for_user(me.user_id);
-        QCOMPARE(_f->post(path, {{"userId", "p_localguest"}, {"token", "fcm-1"}}).status, 200);
+        // Any name without a session proving it is refused: a made-up one, or someone else's.
+        QCOMPARE(_f->post(path, {{"userId", "p_localguest"}, {"token", "fcm-1"}}).status, 401);
+        QCOMPARE(_f->post(path, {{"userId", "p_localguest"}, {"token", "fcm-1"}}, me.token).status,
+                 401);
         QCOMPARE(_f->post(path, {{"userId", me.user_id}, {"token", "fcm-2"}}).status, 401);
+        QCOMPARE(_f->post(path, {{"userId", me.user_id}, {"token", "fcm-2"}}, other.token).status,
+                 401);
         QCOMPARE(_f->post(path, {{"userId", me.user_id}, {"token", "fcm-2"}}, me.token).status,
                  200);
         QCOMPARE(_f->post(path, {{"userId", my_player}, {"token", "fcm-3"}}).status, 401);
         QCOMPARE(_f->post(path, {{"userId", my_player}, {"token", "fcm-3"}}, me.token).status, 200);
-        QCOMPARE(_f->post(path, {{"userId", "p_localguest"}, {"token", ""}}).status, 400);
+        QCOMPARE(_f->post(path, {{"userId", me.user_id}, {"token", ""}}, me.token).status, 400);
+    }
+
+    void guest_sign_ins_are_limited_per_address() {
+        for (int i = 0; i < HttpApi::GUEST_LOGINS_PER_MINUTE; ++i) {
+            QVERIFY(!_f->guest().user_id.isEmpty());
+        }
+        const Reply refused = _f->post(QStringLiteral("/api/auth/guest-login"), {});
+        QCOMPARE(refused.status, 429);
+        QVERIFY(!refused.message().isEmpty());
+        _f->clock.advance_ms(60'000);
+        QVERIFY(!_f->guest().user_id.isEmpty());
+    }
+
+    // Names typed anywhere are cleaned one way: over HTTP at sign-in and rename, and over the
+    // realtime link.
+    void nicknames_are_cleaned_alike_on_every_path_data() {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("right-to-left override")
+            << QStringLiteral("\u202Egnal\u202C Finn") << QStringLiteral("gnal Finn");
+        QTest::newRow("zero-width and control characters")
+            << QStringLiteral("\u200BDo\try\u0007") << QStringLiteral("Dory");
+        QTest::newRow("long, with spaces")
+            << QStringLiteral("  %1  ").arg(QString(30, u'k')) << QString(24, u'k');
+        QTest::newRow("emoji never cut in half")
+            << QString(23, u'a') + QStringLiteral("\U0001F41F") << QString(23, u'a');
+    }
+    void nicknames_are_cleaned_alike_on_every_path() {
+        QFETCH(QString, raw);
+        QFETCH(QString, expected);
+        const Reply signed_in =
+            _f->post(QStringLiteral("/api/auth/guest-login"), {{"nickname", raw}});
+        QCOMPARE(signed_in.object()["nickname"].toString(), expected);
+        const auto me = _f->guest();
+        const Reply renamed = _f->post(uid(QStringLiteral("/api/auth/set-nickname"), me.user_id),
+                                       {{"nickname", raw}}, me.token);
+        QCOMPARE(renamed.object()["nickname"].toString(), expected);
+
+        QWebSocket ws;
+        ws.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(_f->server->port())));
+        QTRY_VERIFY(ws.state() == QAbstractSocket::ConnectedState);
+        ws.sendTextMessage(QString::fromUtf8(
+            QJsonDocument(
+                QJsonObject{{"action", "auth"}, {"playerId", "g_namer0001"}, {"nickname", raw}})
+                .toJson(QJsonDocument::Compact)));
+        ws.sendTextMessage(QStringLiteral(R"({"action":"join","roomId":"perm_coral"})"));
+        const auto& sim = _f->server->rooms().find(QStringLiteral("perm_coral"))->sim();
+        QTRY_VERIFY(sim.find(QStringLiteral("g_namer0001")) != nullptr);
+        QCOMPARE(sim.find(QStringLiteral("g_namer0001"))->name, expected);
     }
 
     void firebase_login_verifies_the_token() {

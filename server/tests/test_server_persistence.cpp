@@ -1,3 +1,4 @@
+#include "server/Nickname.h"
 #include "server/db/AccountStore.h"
 #include "server/db/Database.h"
 #include "server/db/NotificationStore.h"
@@ -91,7 +92,7 @@ private Q_SLOTS:
         QVERIFY(b->account.nickname.startsWith(QStringLiteral("Balik_")));
         // 23 letters and a fish emoji (two UTF-16 units): the emoji goes whole, not half.
         const QString emoji = QString(23, u'a') + QStringLiteral("\U0001F41F");
-        QCOMPARE(AccountStore::clean_nickname(emoji), QString(23, u'a'));
+        QCOMPARE(nickname::clean(emoji), QString(23, u'a'));
         QCOMPARE(a->account.user_id.size(), 36);
         QCOMPARE(a->account.user_id.count(u'-'), 4);
         QCOMPARE(a->account.player_id, AccountDirectory::player_id_for_user(a->account.user_id));

@@ -707,12 +707,20 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return fish->input.my > 0.0; }, 5000));
         QCOMPARE(fish->input.mx, 0.6);
         QCOMPARE(fish->input.my, 0.8);
-        // An older input arriving late does not undo the newer one.
-        c.send(obj({{QStringLiteral("action"), QStringLiteral("input")},
-                    {QStringLiteral("seq"), 2},
-                    {QStringLiteral("mx"), -1.0},
-                    {QStringLiteral("my"), 0.0},
-                    {QStringLiteral("mz"), 0.0}}));
+        // An older input arriving late does not undo the newer one, and neither does one whose
+        // number is 0, negative, missing or not a number.
+        for (const QJsonValue& seq :
+             {QJsonValue(2), QJsonValue(0), QJsonValue(-7), QJsonValue(QStringLiteral("9")),
+              QJsonValue(true), QJsonValue(QJsonValue::Undefined)}) {
+            QJsonObject late = obj({{QStringLiteral("action"), QStringLiteral("input")},
+                                    {QStringLiteral("mx"), -1.0},
+                                    {QStringLiteral("my"), 0.0},
+                                    {QStringLiteral("mz"), 0.0}});
+            if (!seq.isUndefined()) {
+                late.insert(QStringLiteral("seq"), seq);
+            }
+            c.send(late);
+        }
         c.send(obj({{QStringLiteral("action"), QStringLiteral("eat_school")},
                     {QStringLiteral("count"), 2}}));
         QVERIFY(QTest::qWaitFor([&] { return fish->score == 19; }, 5000));

@@ -204,8 +204,8 @@ private Q_SLOTS:
     void account_changes_reach_server();
     void private_room_joined_by_invite_code();
     void notifications_over_http_and_link();
-    void push_token_registration_is_accepted_data();
-    void push_token_registration_is_accepted();
+    void push_token_registration_needs_a_session_data();
+    void push_token_registration_needs_a_session();
     void fish_catalogue_against_server();
 
 private:
@@ -677,14 +677,17 @@ void TestE2e::private_room_joined_by_invite_code() {
     QCOMPARE(refused[0][0].toString(), QStringLiteral("Room is full."));
 }
 
-void TestE2e::push_token_registration_is_accepted_data() {
+void TestE2e::push_token_registration_needs_a_session_data() {
     QTest::addColumn<bool>("account");
-    QTest::newRow("account with its token") << true;
-    QTest::newRow("local guest") << false;
+    QTest::addColumn<int>("status");
+    QTest::newRow("account with its token") << true << 200;
+    // The server registers devices only for a session it made.
+    QTest::newRow("local guest") << false << 401;
 }
 
-void TestE2e::push_token_registration_is_accepted() {
+void TestE2e::push_token_registration_needs_a_session() {
     QFETCH(bool, account);
+    QFETCH(int, status);
     Client c(_server->port(), QStringLiteral("Pushy"), !account);
     if (account) {
         c.nm.guest_login(QStringLiteral("Pushy"));
@@ -693,7 +696,7 @@ void TestE2e::push_token_registration_is_accepted() {
     g_log.clear();
     c.nm.register_fcm_token_http(QStringLiteral("push-token-1"));
     const QString expected =
-        QStringLiteral("[NetworkManager] FCM token registered on server, HTTP 200");
+        QStringLiteral("[NetworkManager] FCM token registered on server, HTTP %1").arg(status);
     QTRY_VERIFY2_WITH_TIMEOUT(g_log.contains(expected), qPrintable(g_log.join(u'\n')), 5000);
 }
 
