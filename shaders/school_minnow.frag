@@ -3,6 +3,12 @@ VARYING float vShade;
 VARYING float vTag;
 VARYING float vBelly;
 
+// Colours are given as the screen shows them (sRGB); lighting works in linear space.
+vec3 srgb_to_linear(vec3 c)
+{
+    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
+}
+
 // The ocean's ambient light, (0.22, 0.48, 0.68) at energy 0.52, brighter from above.
 vec3 ocean_ambient(vec3 n)
 {
@@ -20,10 +26,10 @@ void MAIN()
         ROUGHNESS = 0.35;
     } else if (vTag < 1.5) {
         c = vec3(1.0);
-        glow = vec3(0.25);
+        glow = srgb_to_linear(vec3(0.25));
         ROUGHNESS = 0.2;
     } else {
-        c = vec3(0.02, 0.02, 0.04);
+        c = srgb_to_linear(vec3(0.02, 0.02, 0.04));
         ROUGHNESS = 0.1;
     }
     BASE_COLOR = vec4(c, 1.0);

@@ -46,15 +46,7 @@ Node {
         scale: modelData.scale
         castsShadows: false
         geometry: ProceduralGeometry { mesh_name: modelData.mesh }
-        materials: PrincipledMaterial {
-            baseColor: Qt.rgba(modelData.albedo.x, modelData.albedo.y, modelData.albedo.z, 1)
-            roughness: modelData.roughness
-            metalness: 0
-            emissiveFactor: modelData.emission
-            lighting: modelData.material === "unshaded" ? PrincipledMaterial.NoLighting
-                                                        : PrincipledMaterial.FragmentLighting
-            cullMode: modelData.double_sided ? Material.NoCulling : Material.BackFaceCulling
-        }
+        materials: FishPartMaterial { part: modelData }
     }
 
     component Handle: Node {
@@ -97,18 +89,15 @@ Node {
                     geometry: bodyGeometry
                     scale: root.bodyPart ? root.bodyPart.scale : Qt.vector3d(1, 1, 1)
                     castsShadows: root.actor.casts_shadow
-                    materials: CustomMaterial {
-                        shadingMode: CustomMaterial.Shaded
-                        vertexShader: "qrc:/shaders/fish_body.vert"
-                        fragmentShader: "qrc:/shaders/fish_body.frag"
-                        property vector3d base_color: root.actor.base_color
-                        property vector3d accent_color: root.actor.accent_color
-                        property vector3d belly_color: root.actor.belly_color
-                        property real pattern: root.actor.pattern
-                        property real is_shark: root.actor.is_shark ? 1.0 : 0.0
-                        property real phase: root.actor.phase
-                        property real amp: root.actor.amp
-                        property real flash: root.actor.flash
+                    materials: FishBodyMaterial {
+                        base_color: root.actor.base_color
+                        accent_color: root.actor.accent_color
+                        belly_color: root.actor.belly_color
+                        pattern: root.actor.pattern
+                        is_shark: root.actor.is_shark ? 1.0 : 0.0
+                        phase: root.actor.phase
+                        amp: root.actor.amp
+                        flash: root.actor.flash
                     }
                 }
                 // The outline pass: the same geometry drawn again as an inverted hull.

@@ -1,6 +1,7 @@
 #include "arena/Fish3D.h"
 
 #include "core/MathUtil.h"
+#include "render/ColourSpace.h"
 
 #include <QVariantMap>
 #include <algorithm>
@@ -132,7 +133,8 @@ QVariantList Fish3D::model_parts() const {
                                                             : QStringLiteral("lit");
         m[QStringLiteral("albedo")] = rgba4(p.material.albedo);
         m[QStringLiteral("roughness")] = p.material.roughness;
-        m[QStringLiteral("emission")] = p.material.emission.rgb();
+        // The emission factor goes to the GPU raw, so it is handed over linear.
+        m[QStringLiteral("emission")] = colour_space::to_linear(p.material.emission.rgb());
         m[QStringLiteral("double_sided")] = p.material.double_sided;
         m[QStringLiteral("position")] = p.position;
         m[QStringLiteral("rotation")] = euler_quat(p.rotation);

@@ -2,6 +2,7 @@
 
 #include "ocean/OceanMeshes.h"
 #include "ocean/OceanWorld3D.h"
+#include "render/ColourSpace.h"
 #include "render/InstanceTable.h"
 #include "render/ProceduralGeometry.h"
 
@@ -11,7 +12,7 @@ namespace gw {
 
 namespace {
 QVector4D rgba(const Rgba& c) {
-    return {c.r, c.g, c.b, c.a};
+    return colour_space::to_linear(c);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "ocean/WorldTools.h"
 
 #include "core/Rng.h"
+#include "render/ColourSpace.h"
 
 #include <cmath>
 
@@ -77,7 +78,8 @@ QMatrix4x4 minnow_xform(const QVector3D& p, const QVector3D& v, double m) {
 
 QVector4D prop_data(double roughness, const Rgba& emission, double energy) {
     const auto e = static_cast<float>(energy);
-    return {emission.r * e, emission.g * e, emission.b * e, static_cast<float>(roughness)};
+    const QVector4D glow = colour_space::to_linear(emission);
+    return {glow.x() * e, glow.y() * e, glow.z() * e, static_cast<float>(roughness)};
 }
 
 } // namespace world_tools

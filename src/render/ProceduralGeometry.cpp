@@ -1,5 +1,6 @@
 #include "render/ProceduralGeometry.h"
 
+#include "render/ColourSpace.h"
 #include "render/MeshCache.h"
 
 #include <QDebug>
@@ -65,7 +66,9 @@ QByteArray ProceduralGeometry::vertex_bytes(const Mesh& mesh) {
         const QVector3D& p = mesh.positions[i];
         const QVector3D nrm = i < mesh.normals.size() ? mesh.normals[i] : QVector3D(0, 1, 0);
         const QVector2D uv = i < mesh.uv0.size() ? mesh.uv0[i] : QVector2D();
-        const QVector4D c = i < mesh.colours.size() ? mesh.colours[i] : QVector4D(1, 1, 1, 1);
+        // Meshes hold table colours; the shaders light in linear space.
+        const QVector4D c = colour_space::to_linear(
+            i < mesh.colours.size() ? mesh.colours[i] : QVector4D(1, 1, 1, 1));
         const float v[12] = {p.x(),  p.y(),  p.z(), nrm.x(), nrm.y(), nrm.z(),
                              uv.x(), uv.y(), c.x(), c.y(),   c.z(),   c.w()};
         std::memcpy(out, v, sizeof v);

@@ -2,6 +2,8 @@
 // actors every tick; the threaded renderer must survive it, and the actors keep their views in
 // step with their state.
 #include "arena/Fish3D.h"
+#include "render/MeshCache.h"
+#include "render/Primitives.h"
 
 #include <QFile>
 #include <QQmlContext>
@@ -31,7 +33,8 @@ View3D {
     width: 480; height: 270
     property var fish: []
     environment: SceneEnvironment { backgroundMode: SceneEnvironment.Color; clearColor: "#1f6fa8" }
-    camera: PerspectiveCamera { position: Qt.vector3d(0, 1, 14) }
+    camera: cam
+    PerspectiveCamera { id: cam; position: Qt.vector3d(0, 1, 14) }
     DirectionalLight { eulerRotation.x: -40; castsShadow: true }
     Repeater3D {
         model: scene.fish
@@ -44,7 +47,69 @@ View3D {
 }
 )";
 
+// The body material and the part material side by side on the same ball, given one table
+// colour, under a white light from the camera.
+const char* const SWATCHES = R"(
+import QtQuick
+import QtQuick3D
+import Gillwick.Render
+import Gillwick.Scenes
+View3D {
+    id: scene
+    width: 320; height: 160
+    property vector3d colour
+    environment: SceneEnvironment { backgroundMode: SceneEnvironment.Color; clearColor: "black" }
+    camera: cam
+    PerspectiveCamera { id: cam; position: Qt.vector3d(0, 0, 2.6); clipNear: 0.1 }
+    DirectionalLight { eulerRotation.x: -60; brightness: 1.6 }
+    ProceduralGeometry { id: ball; mesh_name: "test/ball" }
+    Model {
+        x: -0.8
+        geometry: ball
+        materials: FishBodyMaterial {
+            base_color: scene.colour; accent_color: scene.colour; belly_color: scene.colour
+            pattern: 6
+        }
+    }
+    Model {
+        x: 0.8
+        geometry: ball
+        materials: FishPartMaterial {
+            part: ({ albedo: Qt.vector4d(scene.colour.x, scene.colour.y, scene.colour.z, 1),
+                     roughness: 0.48, emission: Qt.vector3d(0, 0, 0), material: "lit",
+                     double_sided: false })
+        }
+    }
+}
+)";
+
 const char* const SPECIES[] = {"clownfish", "tiger_shark", "anglerfish", "megalodon", "goldfish"};
+
+// Mean colour of a square patch.
+QColor patch(const QImage& image, QPoint centre, int half) {
+    double r = 0, g = 0, b = 0;
+    int n = 0;
+    for (int y = centre.y() - half; y <= centre.y() + half; ++y) {
+        for (int x = centre.x() - half; x <= centre.x() + half; ++x) {
+            const QColor c = image.pixelColor(x, y);
+            r += c.red();
+            g += c.green();
+            b += c.blue();
+            ++n;
+        }
+    }
+    return QColor(qRound(r / n), qRound(g / n), qRound(b / n));
+}
+
+std::unique_ptr<QQuickView> load_view(const QString& path,
+                                      const QVariantMap& initial = QVariantMap()) {
+    auto window = std::make_unique<QQuickView>();
+    window->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    window->engine()->addImportPath(QStringLiteral("qrc:/"));
+    window->setInitialProperties(initial);
+    window->setSource(QUrl::fromLocalFile(path));
+    return window;
+}
 
 } // namespace
 
@@ -52,7 +117,59 @@ class TestRenderFishViews : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QSurfaceFormat::setDefaultFormat(QQuick3D::idealSurfaceFormat()); }
+    void initTestCase() {
+        QSurfaceFormat::setDefaultFormat(QQuick3D::idealSurfaceFormat());
+        gw::MeshCache::get(QStringLiteral("test/ball"),
+                           [] { return gw::primitives::sphere(0.6f, 1.2f, 48, 24); });
+    }
+
+    void body_and_part_show_one_table_colour_alike_data() {
+        QTest::addColumn<QVector3D>("colour");
+        QTest::newRow("clownfish orange") << QVector3D(1.0f, 0.3f, 0.02f);
+        QTest::newRow("shark slate") << QVector3D(0.28f, 0.38f, 0.48f);
+        QTest::newRow("tang blue") << QVector3D(0.1f, 0.45f, 0.95f);
+        QTest::newRow("wrasse green") << QVector3D(0.3f, 0.85f, 0.5f);
+    }
+
+    void body_and_part_show_one_table_colour_alike() {
+        QFETCH(QVector3D, colour);
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("swatches.qml")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(SWATCHES);
+        file.close();
+        auto window = load_view(file.fileName(), {{QStringLiteral("colour"), colour}});
+        QVERIFY2(window->status() == QQuickView::Ready,
+                 qPrintable(window->errors().isEmpty() ? QString()
+                                                       : window->errors().first().toString()));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        // The middle of each ball, in window pixels: no rim light, and the sun's highlight falls
+        // higher up.
+        const auto at = [&](float x) {
+            QVector3D v;
+            QMetaObject::invokeMethod(window->rootObject(), "mapFrom3DScene",
+                                      Q_RETURN_ARG(QVector3D, v),
+                                      Q_ARG(QVector3D, QVector3D(x, 0.0f, 0.6f)));
+            return QPoint(qRound(v.x()), qRound(v.y()));
+        };
+        const QPoint body_at = at(-0.8f), part_at = at(0.8f);
+        QImage shot;
+        // The first frames may still be compiling the materials.
+        QTRY_VERIFY_WITH_TIMEOUT((shot = window->grabWindow().convertToFormat(QImage::Format_RGB32),
+                                  shot.pixelColor(part_at) != QColor(Qt::black)),
+                                 10000);
+        const QColor body = patch(shot, body_at, 2);
+        const QColor part = patch(shot, part_at, 2);
+        const int worst =
+            std::max({std::abs(body.red() - part.red()), std::abs(body.green() - part.green()),
+                      std::abs(body.blue() - part.blue())});
+        QVERIFY2(worst <= 24, qPrintable(QStringLiteral("body %1 and part %2 differ by %3")
+                                             .arg(body.name(), part.name())
+                                             .arg(worst)));
+        // And neither is black: the light reaches both.
+        QVERIFY(std::max({part.red(), part.green(), part.blue()}) > 40);
+    }
 
     void views_survive_churn_and_species_changes() {
         QTemporaryDir dir;

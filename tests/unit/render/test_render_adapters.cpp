@@ -1,3 +1,4 @@
+#include "render/ColourSpace.h"
 #include "render/InstanceTable.h"
 #include "render/MeshCache.h"
 #include "render/Primitives.h"
@@ -22,6 +23,8 @@ private Q_SLOTS:
     void mesh_cache_builds_once_per_name();
     void geometry_layout_and_fixed_bounds();
     void geometry_without_mesh_keeps_a_drawable_layout();
+    void table_colours_become_linear_data();
+    void table_colours_become_linear();
     void qml_module_imports();
 };
 
@@ -116,7 +119,14 @@ void TestRenderAdapters::geometry_layout_and_fixed_bounds() {
     const auto* f = reinterpret_cast<const float*>(g.vertexData().constData());
     QCOMPARE(QVector3D(f[0], f[1], f[2]), m.positions[0]);
     QCOMPARE(QVector3D(f[3], f[4], f[5]), QVector3D(0, 0, 1));
-    QCOMPARE(QVector4D(f[8], f[9], f[10], f[11]), QVector4D(0.1f, 0.2f, 0.3f, 0.4f));
+    // Table colours reach the GPU linear; alpha is coverage and stays.
+    const QVector4D uploaded(f[8], f[9], f[10], f[11]);
+    QVERIFY2((uploaded - QVector4D(0.01002f, 0.03310f, 0.07324f, 0.4f)).length() < 1e-4f,
+             qPrintable(QStringLiteral("%1 %2 %3 %4")
+                            .arg(uploaded.x())
+                            .arg(uploaded.y())
+                            .arg(uploaded.z())
+                            .arg(uploaded.w())));
     QCOMPARE(g.boundsMin(), QVector3D(-1, -2, 0));
     g.set_bounds_min({-220, -40, -140});
     g.set_bounds_max({220, 60, 140});
@@ -124,6 +134,26 @@ void TestRenderAdapters::geometry_layout_and_fixed_bounds() {
     g.set_fixed_bounds(true);
     QCOMPARE(g.boundsMin(), QVector3D(-220, -40, -140));
     QCOMPARE(g.boundsMax(), QVector3D(220, 60, 140));
+}
+
+void TestRenderAdapters::table_colours_become_linear_data() {
+    QTest::addColumn<float>("srgb");
+    QTest::addColumn<float>("linear");
+    QTest::newRow("black") << 0.0f << 0.0f;
+    QTest::newRow("on the straight toe") << 0.02f << 0.001548f;
+    QTest::newRow("where the curve starts") << 0.04045f << 0.0031308f;
+    QTest::newRow("0.3") << 0.3f << 0.07324f;
+    QTest::newRow("mid grey") << 0.5f << 0.21404f;
+    QTest::newRow("white") << 1.0f << 1.0f;
+}
+
+void TestRenderAdapters::table_colours_become_linear() {
+    QFETCH(float, srgb);
+    QFETCH(float, linear);
+    QVERIFY(std::abs(colour_space::to_linear(srgb) - linear) < 1e-5f);
+    const QVector4D v = colour_space::to_linear(Rgba{srgb, srgb, srgb, 0.25f});
+    QVERIFY(std::abs(v.x() - linear) < 1e-5f && v.y() == v.x() && v.z() == v.x());
+    QCOMPARE(v.w(), 0.25f);
 }
 
 void TestRenderAdapters::geometry_without_mesh_keeps_a_drawable_layout() {
