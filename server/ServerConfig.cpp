@@ -58,8 +58,17 @@ std::optional<ServerConfig> ServerConfig::parse(const QStringList& args, QString
         {QStringLiteral("unsent-budget-mb")},
         QStringLiteral("MiB all realtime links may hold unsent together."), QStringLiteral("N"),
         QString::number(ConnectionLimits{}.unsent_budget_bytes / (1024 * 1024)));
+    const QCommandLineOption rooms_per_address(
+        {QStringLiteral("max-rooms-per-address")},
+        QStringLiteral("Live created rooms at most from one address (default 8)."),
+        QStringLiteral("N"));
+    const QCommandLineOption guest_logins(
+        {QStringLiteral("guest-logins-per-minute")},
+        QStringLiteral("Guest sign-ins at most from one address in a minute (default 20)."),
+        QStringLiteral("N"));
     parser.addOptions({host, port, data_dir, db, rate, seed, jwks, audience, issuer, admin, lag,
-                       jitter, max_connections, per_address, budget});
+                       jitter, max_connections, per_address, budget, rooms_per_address,
+                       guest_logins});
     if (!parser.parse(args)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -118,6 +127,19 @@ std::optional<ServerConfig> ServerConfig::parse(const QStringList& args, QString
         return std::nullopt;
     }
     config.limits.unsent_budget_bytes = qint64(budget_mb) * 1024 * 1024;
+    for (const auto& [option, field] :
+         {std::pair{&rooms_per_address, &config.max_rooms_per_address},
+          std::pair{&guest_logins, &config.guest_logins_per_minute}}) {
+        if (!parser.isSet(*option)) {
+            continue;
+        }
+        const int n = parser.value(*option).toInt(&ok);
+        if (!ok || n < 1) {
+            *error = QStringLiteral("--%1 needs a number above 0").arg(option->names().first());
+            return std::nullopt;
+        }
+        *field = n;
+    }
     config.data_dir = parser.value(data_dir);
     config.db_url = parser.value(db);
     config.google_jwks = parser.value(jwks);

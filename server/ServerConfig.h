@@ -29,6 +29,10 @@ struct ServerConfig {
     static constexpr const char* ADMIN_KEY_ENV = "GILLWICK_ADMIN_KEY";
     std::optional<std::uint64_t> seed;
     ConnectionLimits limits;
+    // Live created rooms one address may hold, and guest sign-ins one address may make in a
+    // minute; unset keeps the built-in limits. A load test from one machine raises them.
+    std::optional<int> max_rooms_per_address;
+    std::optional<int> guest_logins_per_minute;
     // Every realtime frame the server sends waits fake_lag_ms ± fake_jitter_ms, in order, so a
     // client can be tried against a distant server on one machine. 0: sent at once.
     int fake_lag_ms = 0;

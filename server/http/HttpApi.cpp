@@ -40,6 +40,9 @@ std::unique_ptr<HttpApi> HttpApi::install(GameServer& server, Database& database
             return nullptr;
         }
     }
+    if (config.guest_logins_per_minute) {
+        api->_guest_logins.set_limit(*config.guest_logins_per_minute);
+    }
     server.set_account_directory(std::move(store));
     QHttpServer& http = server.http();
     api->_register_account_routes(http);

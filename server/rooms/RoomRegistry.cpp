@@ -83,7 +83,7 @@ RoomRegistry::Created RoomRegistry::create_room_for(const RoomSettings& settings
     if (owned >= MAX_ROOMS_PER_OWNER) {
         return {{}, Refusal::OwnerFull};
     }
-    if (from_address >= MAX_ROOMS_PER_ADDRESS) {
+    if (from_address >= _max_rooms_per_address) {
         return {{}, Refusal::AddressFull};
     }
     QString id;

@@ -23,6 +23,7 @@ public:
     static constexpr int MAX_CREATED_ROOMS = 64;
     static constexpr int MAX_ROOMS_PER_OWNER = 3;
     static constexpr int MAX_ROOMS_PER_ADDRESS = 8;
+    void set_max_rooms_per_address(int n) { _max_rooms_per_address = n; }
 
     enum class Refusal { None, ServerFull, OwnerFull, AddressFull };
     struct Created {
@@ -67,6 +68,7 @@ private:
     Rng _rng;
     int _food_count;
     int _lobby_count = 0;
+    int _max_rooms_per_address = MAX_ROOMS_PER_ADDRESS;
     std::vector<std::unique_ptr<Room>> _rooms;
 };
 
