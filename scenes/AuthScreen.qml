@@ -1,7 +1,6 @@
-// The sign-in screen: a starter fish in its aquarium, the nickname, guest play and Google
-// sign-in; a welcome card instead for a returning player.
+// The sign-in screen: a starter fish turning in its aquarium, the nickname, guest play and
+// Google sign-in; a welcome card instead for a returning player.
 import QtQuick
-import QtQuick.Controls
 import Gillwick.Ui
 import Gillwick.Scenes
 
@@ -10,7 +9,9 @@ Item {
     objectName: "AuthScreen"
 
     readonly property bool mobile: AppSettings.mobile === true
-    readonly property real unit: Math.max(0.75, Math.min(width / 1280, height / 720))
+    // Sizes are laid out for 1280x720 and grow with the window; phones get a little more.
+    readonly property real unit: Math.max(0.75, Math.min(width / 1280, height / 720)) * (mobile ? 1.08 : 1)
+    function px(v) { return Math.round(v * unit) }
 
     AuthScreen {
         id: auth
@@ -24,107 +25,135 @@ Item {
         onScreen_requested: (path) => Screens.change_screen(path)
         onPreview_fish_idChanged: fishPreview.set_fish(auth.preview_fish_id)
         onGoogle_form_opened: googleEmail.forceActiveFocus()
+        onHelp_requested: (tab) => helpModal.open(tab)
     }
 
-    component Btn: Button {
-        id: btn
-        property color tint: Qt.rgba(0.08, 0.62, 0.96, 1)
-        property color edge: Qt.rgba(0.62, 0.94, 1.0, 1)
-        property color ink: "white"
-        focusPolicy: Qt.NoFocus
-        font.pixelSize: 18 * root.unit
-        font.bold: true
-        contentItem: Text {
-            text: btn.text
-            font: btn.font
-            color: btn.ink
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 10
-        }
-        background: Rectangle {
-            radius: 18
-            color: btn.down ? Qt.darker(btn.tint, 1.12) : btn.hovered ? Qt.lighter(btn.tint, 1.08) : btn.tint
-            border.width: 2
-            border.color: btn.edge
-        }
-    }
-
+    // The ocean behind everything.
     Rectangle {
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: Qt.rgba(0.16, 0.62, 0.95, 1) }
-            GradientStop { position: 0.55; color: Qt.rgba(0.05, 0.36, 0.74, 1) }
-            GradientStop { position: 1.0; color: Qt.rgba(0.02, 0.16, 0.42, 1) }
+            GradientStop { position: 0.0; color: Qt.rgba(0.2, 0.7, 0.98, 1) }
+            GradientStop { position: 0.5; color: Qt.rgba(0.06, 0.42, 0.8, 1) }
+            GradientStop { position: 1.0; color: Qt.rgba(0.03, 0.2, 0.5, 1) }
         }
     }
 
-    Rectangle {
+    // Header: sound and language.
+    Row {
+        visible: !auth.welcome_visible
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.margins: root.px(16)
+        spacing: root.px(10)
+        ToyButton {
+            objectName: "SoundBtn"
+            width: root.px(62)
+            height: root.px(50)
+            text: auth.sound_icon
+            fontSize: root.px(22)
+            leftPadding: 4
+            rightPadding: 4
+            coloring: KidsUITheme.ACCENT
+            onClicked: auth.toggle_sound()
+        }
+        ToyButton {
+            objectName: "LangBtn"
+            width: root.px(176)
+            height: root.px(50)
+            text: auth.texts.lang_btn_auth || ""
+            fontSize: root.px(18)
+            coloring: KidsUITheme.ACCENT
+            onClicked: auth.toggle_language()
+        }
+    }
+
+    ToyPanel {
         id: mainPanel
         objectName: "MainPanel"
         visible: !auth.welcome_visible
-        anchors.centerIn: parent
-        anchors.verticalCenterOffset: -12 * root.unit
-        width: Math.min(root.width - 40, 1100 * root.unit)
-        height: Math.min(root.height - 120 * root.unit, 540 * root.unit)
-        radius: 24
-        color: Qt.rgba(0.05, 0.2, 0.42, 0.94)
-        border.width: 3
-        border.color: Qt.rgba(0.4, 0.8, 1.0, 1)
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.verticalCenter: parent.verticalCenter
+        anchors.verticalCenterOffset: root.px(4)
+        width: Math.min(root.width - root.px(40), root.px(1120))
+        panelStyle: KidsUITheme.card_box(Qt.rgba(0.04, 0.19, 0.42, 0.93), Qt.rgba(0.42, 0.84, 1.0, 1))
+        leftPadding: root.px(22)
+        rightPadding: root.px(22)
+        topPadding: root.px(22)
+        bottomPadding: root.px(22)
 
-        Row {
-            anchors.fill: parent
-            anchors.margins: 24 * root.unit
-            spacing: 24 * root.unit
+        contentItem: Row {
+            spacing: root.px(26)
 
             Column {
                 id: leftColumn
-                width: (parent.width - parent.spacing) * 0.48
-                spacing: 12 * root.unit
+                width: (mainPanel.availableWidth - parent.spacing) * 0.47
+                spacing: root.px(12)
 
-                Rectangle {
+                ToyPanel {
                     id: aquarium
                     objectName: "AquariumFrame"
                     width: parent.width
-                    height: mainPanel.height * 0.56
-                    radius: 24
-                    color: Qt.rgba(0.1, 0.5, 0.86, 0.85)
-                    border.width: 3
-                    border.color: Qt.rgba(0.55, 0.92, 1.0, 1)
-                    FishPreview {
-                        id: fishPreview
-                        objectName: "FishPreview"
-                        anchors.fill: parent
-                        anchors.margins: 8
-                        initial_fish_id: auth.preview_fish_id
+                    height: root.px(300)
+                    leftPadding: root.px(6)
+                    rightPadding: root.px(6)
+                    topPadding: root.px(6)
+                    bottomPadding: root.px(6)
+                    panelStyle: KidsUITheme.card_box(Qt.rgba(0.12, 0.56, 0.9, 1), Qt.rgba(0.62, 0.94, 1.0, 1), 26, 4)
+                    contentItem: Item {
+                        clip: true
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: root.px(20)
+                            gradient: Gradient {
+                                GradientStop { position: 0.0; color: Qt.rgba(0.45, 0.86, 1.0, 1) }
+                                GradientStop { position: 0.72; color: Qt.rgba(0.12, 0.55, 0.9, 1) }
+                                GradientStop { position: 1.0; color: Qt.rgba(0.95, 0.84, 0.52, 1) }
+                            }
+                        }
+                        // Sand and weed along the aquarium's floor.
+                        Repeater {
+                            model: 7
+                            Rectangle {
+                                required property int index
+                                x: parent.width * (0.06 + index * 0.14)
+                                y: parent.height - height + radius
+                                width: root.px(10 + (index % 3) * 3)
+                                height: root.px(36 + (index * 17) % 34)
+                                radius: width / 2
+                                color: index % 2 ? Qt.rgba(0.2, 0.8, 0.5, 0.85) : Qt.rgba(0.3, 0.9, 0.55, 0.85)
+                            }
+                        }
+                        FishPreview {
+                            id: fishPreview
+                            objectName: "FishPreview"
+                            anchors.fill: parent
+                            initial_fish_id: auth.preview_fish_id
+                        }
                     }
                 }
-                Text {
+                ToyTitle {
                     objectName: "PickHint"
                     width: parent.width
                     text: auth.pick_hint
-                    color: Qt.rgba(1.0, 0.95, 0.7, 1)
-                    font.pixelSize: 15 * root.unit
-                    font.bold: true
-                    wrapMode: Text.WordWrap
+                    titleStyle: KidsUITheme.title_style(Qt.rgba(1.0, 0.95, 0.72, 1), "black", root.px(15))
                     horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.WordWrap
                 }
                 Row {
-                    spacing: 10 * root.unit
-                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: root.px(10)
                     Repeater {
                         model: auth.starters
-                        Btn {
+                        ToyButton {
                             required property var modelData
                             required property int index
                             objectName: ["StarterClownBtn", "StarterTangBtn", "StarterGoldBtn"][index]
-                            width: (leftColumn.width - 20 * root.unit) / 3
-                            height: 48 * root.unit
-                            text: modelData.text
-                            tint: modelData.background
-                            edge: modelData.border
-                            ink: modelData.text_color
+                            width: (leftColumn.width - root.px(20)) / 3
+                            height: root.px(52)
+                            text: (modelData.locked ? "🔒 " : "") + modelData.text
+                            buttonStyle: modelData.style
+                            fontSize: root.px(17)
+                            leftPadding: root.px(8)
+                            rightPadding: root.px(8)
                             onClicked: auth.pick_starter(modelData.fish_id)
                         }
                     }
@@ -132,134 +161,120 @@ Item {
             }
 
             Column {
-                width: (parent.width - parent.spacing) * 0.52
-                spacing: 10 * root.unit
+                id: rightColumn
+                width: (mainPanel.availableWidth - parent.spacing) * 0.53
+                spacing: root.px(10)
 
-                Text {
+                ToyTitle {
                     objectName: "Title"
                     width: parent.width
                     text: auth.texts.auth_title || ""
-                    color: Qt.rgba(1.0, 0.84, 0.2, 1)
-                    font.pixelSize: 34 * root.unit
-                    font.bold: true
+                    titleStyle: KidsUITheme.title_style(Qt.rgba(1.0, 0.84, 0.2, 1), "black", root.px(34))
                     horizontalAlignment: Text.AlignHCenter
                 }
-                Rectangle {
+                ToyPanel {
                     objectName: "SubtitlePill"
                     width: parent.width
-                    height: subtitle.implicitHeight + 10
-                    radius: 16
-                    color: Qt.rgba(0.04, 0.3, 0.6, 0.9)
-                    border.width: 2
-                    border.color: Qt.rgba(0.4, 0.85, 1.0, 1)
-                    Text {
-                        id: subtitle
+                    panelStyle: KidsUITheme.pill_box(Qt.rgba(0.05, 0.34, 0.66, 0.92), Qt.rgba(0.45, 0.88, 1.0, 1))
+                    contentItem: Text {
                         objectName: "Subtitle"
-                        anchors.centerIn: parent
-                        width: parent.width - 28
                         text: auth.texts.auth_subtitle || ""
                         color: "white"
-                        font.pixelSize: 16 * root.unit
+                        font.family: KidsUITheme.FONT_FAMILY
+                        font.pixelSize: root.px(16)
                         font.bold: true
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
                     }
                 }
-                Btn {
+                Item { width: 1; height: root.px(2) }
+                ToyButton {
                     objectName: "GoogleLoginButton"
                     width: parent.width
-                    height: 50 * root.unit
-                    text: auth.texts.auth_google_btn || ""
-                    tint: "white"
-                    edge: Qt.rgba(0.55, 0.8, 1.0, 1)
-                    ink: Qt.rgba(0.1, 0.16, 0.3, 1)
+                    height: root.px(54)
+                    text: "🔵  " + (auth.texts.auth_google_btn || "")
+                    buttonStyle: auth.google_button_style
+                    fontSize: root.px(19)
                     onClicked: auth.google_sign_in()
                 }
                 Text {
                     objectName: "OrLabel"
                     width: parent.width
                     text: auth.texts.auth_or_guest || ""
-                    color: Qt.rgba(0.8, 0.93, 1.0, 1)
-                    font.pixelSize: 14 * root.unit
+                    color: Qt.rgba(0.78, 0.92, 1.0, 1)
+                    font.family: KidsUITheme.FONT_FAMILY
+                    font.pixelSize: root.px(14)
                     font.bold: true
+                    font.letterSpacing: 1
                     horizontalAlignment: Text.AlignHCenter
                 }
                 Text {
                     objectName: "NickLabel"
+                    width: parent.width
                     text: auth.texts.auth_nick_label || ""
                     color: "white"
-                    font.pixelSize: 16 * root.unit
+                    font.family: KidsUITheme.FONT_FAMILY
+                    font.pixelSize: root.px(16)
                     font.bold: true
+                    elide: Text.ElideRight
                 }
                 Row {
                     width: parent.width
-                    spacing: 8 * root.unit
-                    TextField {
+                    spacing: root.px(8)
+                    ToyInput {
                         id: nicknameInput
                         objectName: "NicknameInput"
                         width: parent.width - randomize.width - parent.spacing
-                        height: 48 * root.unit
+                        height: root.px(52)
                         text: auth.nickname
                         placeholderText: auth.texts.auth_nick_placeholder || ""
-                        font.pixelSize: 18 * root.unit
-                        font.bold: true
-                        color: "white"
+                        font.pixelSize: root.px(19)
                         maximumLength: 24
+                        normalStyle: KidsUITheme.input_box(Qt.rgba(0.03, 0.15, 0.34, 0.95), Qt.rgba(0.3, 0.88, 1.0, 1))
+                        focusStyle: KidsUITheme.input_box(Qt.rgba(0.04, 0.19, 0.4, 0.97), Qt.rgba(1.0, 0.84, 0.28, 1))
                         onTextEdited: auth.nickname = text
                         onAccepted: auth.guest_play()
-                        background: Rectangle {
-                            radius: 18
-                            color: Qt.rgba(0.04, 0.16, 0.34, 0.92)
-                            border.width: 3
-                            border.color: nicknameInput.activeFocus ? Qt.rgba(1.0, 0.84, 0.3, 1)
-                                                                    : Qt.rgba(0.3, 0.86, 1.0, 1)
-                        }
                     }
-                    Btn {
+                    ToyButton {
                         id: randomize
                         objectName: "RandomizeBtn"
-                        width: 56 * root.unit
-                        height: 48 * root.unit
+                        width: root.px(60)
+                        height: root.px(52)
                         text: "🎲"
-                        tint: Qt.rgba(0.98, 0.56, 0.12, 1)
-                        edge: Qt.rgba(1.0, 0.88, 0.48, 1)
+                        fontSize: root.px(22)
+                        leftPadding: 4
+                        rightPadding: 4
+                        coloring: KidsUITheme.PRIMARY
                         onClicked: auth.roll_nickname()
                     }
                 }
-                Btn {
+                ToyButton {
                     id: guestButton
                     objectName: "GuestPlayBtn"
                     width: parent.width
-                    height: 58 * root.unit
+                    height: root.px(62)
                     text: auth.guest_button_text
                     enabled: auth.guest_enabled
-                    font.pixelSize: 22 * root.unit
-                    tint: Qt.rgba(0.14, 0.78, 0.38, 1)
-                    edge: Qt.rgba(0.05, 0.48, 0.2, 1)
-                    onClicked: auth.guest_play()
+                    fontSize: root.px(23)
+                    coloring: KidsUITheme.SIGN_IN_GO
                     transformOrigin: Item.Center
                     SequentialAnimation on scale {
                         loops: Animation.Infinite
                         NumberAnimation { from: 1.0; to: 1.03; duration: 900; easing.type: Easing.InOutSine }
                         NumberAnimation { from: 1.03; to: 1.0; duration: 900; easing.type: Easing.InOutSine }
                     }
+                    onClicked: auth.guest_play()
                 }
-                Rectangle {
+                ToyPanel {
                     objectName: "StatusPill"
                     width: parent.width
-                    height: status.implicitHeight + 10
-                    radius: 16
-                    color: Qt.rgba(0.03, 0.14, 0.32, 0.85)
-                    border.width: 2
-                    border.color: Qt.rgba(0.3, 0.7, 0.95, 1)
-                    Text {
-                        id: status
+                    panelStyle: KidsUITheme.pill_box(Qt.rgba(0.02, 0.12, 0.3, 0.88), Qt.rgba(0.32, 0.72, 0.98, 1))
+                    contentItem: Text {
                         objectName: "StatusLabel"
-                        anchors.centerIn: parent
-                        width: parent.width - 28
                         text: auth.status_text
                         color: auth.status_color
-                        font.pixelSize: 15 * root.unit
+                        font.family: KidsUITheme.FONT_FAMILY
+                        font.pixelSize: root.px(15)
                         font.bold: true
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.WordWrap
@@ -269,99 +284,81 @@ Item {
         }
     }
 
-    Row {
-        visible: !auth.welcome_visible
-        anchors.top: parent.top
-        anchors.right: parent.right
-        anchors.margins: 16 * root.unit
-        spacing: 10 * root.unit
-        Btn {
-            objectName: "SoundBtn"
-            width: 56 * root.unit
-            height: 48 * root.unit
-            text: auth.sound_icon
-            onClicked: auth.toggle_sound()
-        }
-        Btn {
-            objectName: "LangBtn"
-            height: 48 * root.unit
-            width: 170 * root.unit
-            text: auth.texts.lang_btn_auth || ""
-            onClicked: auth.toggle_language()
-        }
-    }
-
+    // Footer: the server badge and the help entrances.
     Row {
         visible: !auth.welcome_visible
         anchors.bottom: parent.bottom
         anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottomMargin: 14 * root.unit
-        spacing: 14 * root.unit
-        Text {
-            objectName: "ServerStatusBadge"
+        anchors.bottomMargin: root.px(12)
+        spacing: root.px(12)
+        ToyPanel {
             anchors.verticalCenter: parent.verticalCenter
-            text: auth.texts.auth_server_online || ""
-            color: "white"
-            font.pixelSize: 14 * root.unit
-            font.bold: true
+            panelStyle: KidsUITheme.pill_box(Qt.rgba(0.02, 0.12, 0.3, 0.8), Qt.rgba(0.3, 0.9, 0.55, 1))
+            contentItem: Text {
+                objectName: "ServerStatusBadge"
+                text: auth.texts.auth_server_online || ""
+                color: "white"
+                font.family: KidsUITheme.FONT_FAMILY
+                font.pixelSize: root.px(14)
+                font.bold: true
+            }
         }
-        Btn {
+        ToyButton {
             objectName: "AuthFaqBtn"
-            height: 40 * root.unit
-            width: 150 * root.unit
-            text: auth.texts.auth_faq_btn || ""
+            height: root.px(44)
+            text: "❓ " + (auth.texts.auth_faq_btn || "")
+            fontSize: root.px(16)
+            coloring: KidsUITheme.ACCENT
             onClicked: auth.open_faq()
         }
-        Btn {
+        ToyButton {
             objectName: "AuthLegalBtn"
-            height: 40 * root.unit
-            width: 180 * root.unit
-            text: auth.texts.auth_legal_btn || ""
+            height: root.px(44)
+            text: "📜 " + (auth.texts.auth_legal_btn || "")
+            fontSize: root.px(16)
+            coloring: KidsUITheme.ACCENT
             onClicked: auth.open_legal()
         }
     }
 
     // The welcome card of a returning player.
-    Rectangle {
+    ToyPanel {
         objectName: "WelcomeCard"
         visible: auth.welcome_visible
         anchors.centerIn: parent
-        width: 460 * root.unit
-        height: 230 * root.unit
-        radius: 24
-        color: Qt.rgba(0.05, 0.2, 0.42, 0.94)
-        border.width: 3
-        border.color: Qt.rgba(0.4, 0.8, 1.0, 1)
-        Column {
-            anchors.centerIn: parent
-            spacing: 12 * root.unit
+        width: Math.min(root.width - root.px(40), root.px(520))
+        leftPadding: root.px(28)
+        rightPadding: root.px(28)
+        topPadding: root.px(28)
+        bottomPadding: root.px(28)
+        panelStyle: KidsUITheme.card_box(Qt.rgba(0.04, 0.19, 0.42, 0.94), Qt.rgba(0.42, 0.84, 1.0, 1))
+        contentItem: Column {
+            spacing: root.px(14)
             Text {
-                id: welcomeFish
                 objectName: "WelcomeFish"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "🐠"
-                font.pixelSize: 56 * root.unit
+                font.pixelSize: root.px(64)
                 transform: Translate { id: bob }
                 SequentialAnimation {
                     running: auth.welcome_visible
                     loops: Animation.Infinite
-                    NumberAnimation { target: bob; property: "y"; from: 0; to: -6; duration: 350 }
-                    NumberAnimation { target: bob; property: "y"; from: -6; to: 0; duration: 350 }
+                    NumberAnimation { target: bob; property: "y"; from: 0; to: -6; duration: 350; easing.type: Easing.InOutSine }
+                    NumberAnimation { target: bob; property: "y"; from: -6; to: 0; duration: 350; easing.type: Easing.InOutSine }
                 }
             }
-            Text {
+            ToyTitle {
                 objectName: "WelcomeLabel"
-                anchors.horizontalCenter: parent.horizontalCenter
+                width: parent.width
                 text: auth.welcome_text
-                color: "white"
-                font.pixelSize: 19 * root.unit
-                font.bold: true
+                titleStyle: KidsUITheme.title_style("white", "black", root.px(19))
                 horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
             }
         }
     }
 
-    // The Google form: a veil over everything with a card on it.
+    // The Google form: a veil over everything that takes every press, with a card on it.
     Rectangle {
         id: googleVeil
         objectName: "GoogleFormVeil"
@@ -369,28 +366,28 @@ Item {
         anchors.fill: parent
         color: Qt.rgba(0.01, 0.05, 0.14, 0.78)
         z: 50
-        MouseArea { anchors.fill: parent; acceptedButtons: Qt.AllButtons; hoverEnabled: true }
-        Rectangle {
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+            hoverEnabled: true
+            onWheel: (wheel) => wheel.accepted = true
+        }
+        ToyPanel {
             objectName: "GoogleFormCard"
             anchors.centerIn: parent
-            width: Math.min(parent.width - 40, 560 * root.unit)
-            height: formColumn.implicitHeight + 48 * root.unit
-            radius: 24
-            color: Qt.rgba(0.05, 0.2, 0.42, 0.97)
-            border.width: 3
-            border.color: Qt.rgba(0.4, 0.8, 1.0, 1)
-            Column {
-                id: formColumn
-                anchors.centerIn: parent
-                width: parent.width - 48 * root.unit
-                spacing: 12 * root.unit
-                Text {
+            width: Math.min(parent.width - root.px(40), root.px(600))
+            leftPadding: root.px(24)
+            rightPadding: root.px(24)
+            topPadding: root.px(24)
+            bottomPadding: root.px(24)
+            panelStyle: KidsUITheme.card_box(Qt.rgba(0.04, 0.19, 0.42, 0.97), Qt.rgba(0.42, 0.84, 1.0, 1))
+            contentItem: Column {
+                spacing: root.px(12)
+                ToyTitle {
                     objectName: "GoogleFormTitle"
                     width: parent.width
                     text: auth.texts.auth_google_modal_title || ""
-                    color: "white"
-                    font.pixelSize: 24 * root.unit
-                    font.bold: true
+                    titleStyle: KidsUITheme.title_style("white", "black", root.px(24))
                     horizontalAlignment: Text.AlignHCenter
                 }
                 Text {
@@ -398,29 +395,36 @@ Item {
                     width: parent.width
                     text: auth.texts.auth_google_modal_desc || ""
                     color: Qt.rgba(0.85, 0.94, 1.0, 1)
-                    font.pixelSize: 15 * root.unit
+                    font.family: KidsUITheme.FONT_FAMILY
+                    font.pixelSize: root.px(15)
+                    font.bold: true
                     wrapMode: Text.WordWrap
                     horizontalAlignment: Text.AlignHCenter
                 }
-                TextField {
+                ToyInput {
                     id: googleEmail
                     objectName: "GoogleEmailInput"
                     width: parent.width
-                    height: 46 * root.unit
+                    height: root.px(50)
                     text: auth.google_email
                     placeholderText: auth.texts.auth_google_email_ph || ""
-                    font.pixelSize: 17 * root.unit
+                    font.pixelSize: root.px(18)
+                    inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+                    normalStyle: KidsUITheme.input_box(Qt.rgba(0.03, 0.15, 0.34, 0.95), Qt.rgba(0.3, 0.88, 1.0, 1))
+                    focusStyle: KidsUITheme.input_box(Qt.rgba(0.04, 0.19, 0.4, 0.97), Qt.rgba(1.0, 0.84, 0.28, 1))
                     onTextEdited: auth.google_email = text
                     onAccepted: auth.google_continue()
                 }
-                TextField {
+                ToyInput {
                     objectName: "GoogleNickInput"
                     width: parent.width
-                    height: 46 * root.unit
+                    height: root.px(50)
                     text: auth.google_nick
                     maximumLength: 24
                     placeholderText: auth.texts.auth_google_nick_ph || ""
-                    font.pixelSize: 17 * root.unit
+                    font.pixelSize: root.px(18)
+                    normalStyle: KidsUITheme.input_box(Qt.rgba(0.03, 0.15, 0.34, 0.95), Qt.rgba(0.3, 0.88, 1.0, 1))
+                    focusStyle: KidsUITheme.input_box(Qt.rgba(0.04, 0.19, 0.4, 0.97), Qt.rgba(1.0, 0.84, 0.28, 1))
                     onTextEdited: auth.google_nick = text
                 }
                 Text {
@@ -428,35 +432,41 @@ Item {
                     width: parent.width
                     text: auth.google_message
                     color: auth.google_message_color
-                    font.pixelSize: 15 * root.unit
+                    font.family: KidsUITheme.FONT_FAMILY
+                    font.pixelSize: root.px(15)
                     font.bold: true
                     wrapMode: Text.WordWrap
                     horizontalAlignment: Text.AlignHCenter
                 }
                 Row {
                     anchors.horizontalCenter: parent.horizontalCenter
-                    spacing: 12 * root.unit
-                    Btn {
+                    spacing: root.px(12)
+                    ToyButton {
                         objectName: "GoogleCancelBtn"
-                        width: 150 * root.unit
-                        height: 48 * root.unit
+                        height: root.px(52)
+                        width: root.px(170)
                         text: auth.texts.btn_cancel || ""
-                        tint: Qt.rgba(0.24, 0.36, 0.54, 1)
-                        edge: Qt.rgba(0.52, 0.68, 0.86, 1)
+                        fontSize: root.px(18)
+                        coloring: KidsUITheme.CANCEL
                         onClicked: auth.google_cancel()
                     }
-                    Btn {
+                    ToyButton {
                         objectName: "GoogleContinueBtn"
-                        width: 260 * root.unit
-                        height: 48 * root.unit
+                        height: root.px(52)
+                        width: root.px(290)
                         text: auth.texts.auth_google_confirm || ""
+                        fontSize: root.px(18)
                         enabled: auth.google_continue_enabled
-                        tint: Qt.rgba(0.14, 0.78, 0.38, 1)
-                        edge: Qt.rgba(0.05, 0.48, 0.2, 1)
+                        coloring: KidsUITheme.SIGN_IN_GO
                         onClicked: auth.google_continue()
                     }
                 }
             }
         }
+    }
+
+    HelpLegalModal {
+        id: helpModal
+        z: 60
     }
 }

@@ -2,10 +2,13 @@
 import QtQuick
 import QtQuick.Controls
 import Gillwick.Ui
+import Gillwick.Scenes
 
 Item {
     id: root
     objectName: "SplashScreen"
+
+    readonly property real unit: Math.max(0.75, Math.min(width / 1280, height / 720))
 
     function process(dt) { splash.process(dt) }
 
@@ -19,25 +22,24 @@ Item {
     }
 
     Rectangle {
-        id: sea
         anchors.fill: parent
         gradient: Gradient {
-            GradientStop { position: 0.0; color: Qt.rgba(0.16, 0.62, 0.95, 1) }
-            GradientStop { position: 0.55; color: Qt.rgba(0.05, 0.36, 0.74, 1) }
-            GradientStop { position: 1.0; color: Qt.rgba(0.02, 0.16, 0.42, 1) }
+            GradientStop { position: 0.0; color: Qt.rgba(0.2, 0.7, 0.98, 1) }
+            GradientStop { position: 0.5; color: Qt.rgba(0.06, 0.42, 0.8, 1) }
+            GradientStop { position: 1.0; color: Qt.rgba(0.03, 0.2, 0.5, 1) }
         }
     }
 
     Column {
         anchors.centerIn: parent
-        spacing: Math.round(root.height * 0.035)
+        spacing: Math.round(26 * root.unit)
 
         Image {
             id: logo
             objectName: "Logo"
             anchors.horizontalCenter: parent.horizontalCenter
             source: "qrc:/assets/ui/gillwick_logo.svg"
-            width: Math.min(root.width * 0.62, root.height * 0.56 * 640 / 420)
+            width: Math.min(root.width * 0.62, root.height * 0.58 * 640 / 420)
             height: width * 420 / 640
             sourceSize: Qt.size(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
             smooth: true
@@ -50,8 +52,8 @@ Item {
             id: bar
             objectName: "LoadingBar"
             anchors.horizontalCenter: parent.horizontalCenter
-            width: Math.min(root.width * 0.5, 560)
-            height: 22
+            width: Math.min(root.width * 0.5, 560 * root.unit)
+            height: Math.round(24 * root.unit)
             from: 0
             to: 100
             value: splash.bar_value
@@ -63,7 +65,8 @@ Item {
             }
             contentItem: Item {
                 Rectangle {
-                    x: 2; y: 2
+                    x: 2
+                    y: 2
                     height: parent.height - 4
                     width: Math.max(0, (parent.width - 4) * bar.visualPosition)
                     radius: 8
@@ -73,15 +76,11 @@ Item {
             }
         }
 
-        Text {
-            id: loading
+        ToyTitle {
             objectName: "LoadingLabel"
             anchors.horizontalCenter: parent.horizontalCenter
             text: splash.loading_text
-            color: Qt.rgba(0.82, 0.97, 1.0, 1)
-            font.pixelSize: 18
-            font.bold: true
-            style: Text.Normal
+            titleStyle: KidsUITheme.title_style(Qt.rgba(0.82, 0.97, 1.0, 1), "black", Math.round(18 * root.unit))
         }
     }
 }

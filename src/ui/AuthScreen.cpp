@@ -7,6 +7,7 @@
 #include "network/NetworkManager.h"
 #include "platform/DesktopGoogleSignIn.h"
 #include "platform/NativePlugin.h"
+#include "ui/KidsUITheme.h"
 
 #include <QJsonObject>
 #include <QTimer>
@@ -64,6 +65,24 @@ AuthScreen::StarterLook AuthScreen::starter_look(StarterState state) {
     }
     return {QColor::fromRgbF(0.1f, 0.44f, 0.76f), QColor::fromRgbF(0.18f, 0.56f, 0.88f),
             QColor::fromRgbF(0.05f, 0.24f, 0.48f), QColor::fromRgbF(0.88f, 0.96f, 1.0f), 16};
+}
+
+ButtonStyle AuthScreen::starter_style(StarterState state) {
+    const StarterLook look = starter_look(state);
+    return KidsUITheme::toy_button_style(look.background, look.hover, look.border, look.text,
+                                         look.radius);
+}
+
+ButtonStyle AuthScreen::google_button_style() {
+    const QColor border = QColor::fromRgbF(0.55f, 0.8f, 1.0f);
+    const QColor pale = QColor::fromRgbF(0.86f, 0.94f, 1.0f);
+    ButtonStyle s = KidsUITheme::toy_button_style(Qt::white, pale, border,
+                                                  QColor::fromRgbF(0.08f, 0.14f, 0.28f), 18);
+    s.pressed.background = QColor::fromRgbF(0.78f, 0.9f, 1.0f);
+    for (PanelStyle* state : {&s.normal, &s.hover, &s.pressed, &s.disabled}) {
+        state->border_width = 3;
+    }
+    return s;
 }
 
 AuthScreen::AuthScreen(QObject* parent)
@@ -227,7 +246,8 @@ QVariantList AuthScreen::starters() const {
                         {QStringLiteral("hover"), look.hover},
                         {QStringLiteral("border"), look.border},
                         {QStringLiteral("text_color"), look.text},
-                        {QStringLiteral("radius"), look.radius}});
+                        {QStringLiteral("radius"), look.radius},
+                        {QStringLiteral("style"), QVariant::fromValue(starter_style(state))}});
     }
     return out;
 }

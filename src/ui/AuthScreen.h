@@ -4,6 +4,7 @@
 #include "platform/DesktopGoogleSignIn.h"
 #include "platform/NativePlugin.h"
 #include "ui/ScreenController.h"
+#include "ui/ToyStyles.h"
 
 #include <QColor>
 #include <QPointer>
@@ -46,6 +47,8 @@ class AuthScreen : public ScreenController {
     Q_PROPERTY(QString google_message READ google_message NOTIFY google_form_changed)
     Q_PROPERTY(QColor google_message_color READ google_message_color NOTIFY google_form_changed)
     Q_PROPERTY(bool google_continue_enabled READ google_continue_enabled NOTIFY google_form_changed)
+    // The Google button: a white pill with a light-blue border.
+    Q_PROPERTY(gw::ButtonStyle google_button_style READ google_button_style CONSTANT)
     // The OAuth web client id of the game's Google project, for the plugin.
     Q_PROPERTY(QString web_client_id MEMBER _web_client_id NOTIFY services_changed)
 
@@ -64,6 +67,8 @@ public:
     };
     enum class StarterState { Selected, Locked, Open };
     static StarterLook starter_look(StarterState state);
+    static ButtonStyle starter_style(StarterState state);
+    static ButtonStyle google_button_style();
 
     explicit AuthScreen(QObject* parent = nullptr);
     ~AuthScreen() override;

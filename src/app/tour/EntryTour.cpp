@@ -73,6 +73,52 @@ const TourStateRegistration google_form_state{
          return true;
      }}};
 
+// The help modal over a new player's sign-in screen, on one tab.
+bool show_help_tab(TourContext& t, const QString& tab_button) {
+    if (!t.item(QStringLiteral("HelpLegalModal"))) {
+        if (!show_new_player(t) || !t.click(QStringLiteral("AuthFaqBtn"))) {
+            return false;
+        }
+    }
+    if (!t.click(tab_button)) {
+        return false;
+    }
+    t.settle(250);
+    return true;
+}
+
+QStringList help_elements(bool deletion) {
+    QStringList names{QStringLiteral("Card"),          QStringLiteral("TabFaqBtn"),
+                      QStringLiteral("TabPrivacyBtn"), QStringLiteral("TabTermsBtn"),
+                      QStringLiteral("TabDataBtn"),    QStringLiteral("ContentLabel"),
+                      QStringLiteral("SupportLabel"),  QStringLiteral("CloseBtn"),
+                      QStringLiteral("CloseHeaderBtn")};
+    if (deletion) {
+        names << QStringLiteral("DeleteRequestBtn");
+    }
+    return names;
+}
+
+const TourStateRegistration help_faq_state{
+    {QStringLiteral("help_faq"), 150, help_elements(false), [](TourContext& t) {
+         return show_help_tab(t, QStringLiteral("TabFaqBtn"));
+     }}};
+
+const TourStateRegistration help_privacy_state{
+    {QStringLiteral("help_privacy"), 151, help_elements(true), [](TourContext& t) {
+         return show_help_tab(t, QStringLiteral("TabPrivacyBtn"));
+     }}};
+
+const TourStateRegistration help_terms_state{
+    {QStringLiteral("help_terms"), 152, help_elements(false), [](TourContext& t) {
+         return show_help_tab(t, QStringLiteral("TabTermsBtn"));
+     }}};
+
+const TourStateRegistration help_data_state{
+    {QStringLiteral("help_data"), 153, help_elements(true), [](TourContext& t) {
+         return show_help_tab(t, QStringLiteral("TabDataBtn"));
+     }}};
+
 const TourStateRegistration welcome_back_state{
     {QStringLiteral("sign_in_welcome_back"),
      190,
