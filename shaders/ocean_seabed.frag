@@ -12,6 +12,12 @@ float light_net(vec2 p, float t)
     return pow(1.0 - abs(v), 9.0);
 }
 
+// Two drifting nets laid over each other, on a plane through the point.
+float caustics(vec2 p)
+{
+    return light_net(p * 0.32, time) + 0.6 * light_net(p.yx * 0.21 + 3.0, time * 0.8);
+}
+
 // The ocean's ambient light, (0.22, 0.48, 0.68) at energy 0.52, brighter from above.
 vec3 ocean_ambient(vec3 n)
 {
@@ -28,7 +34,17 @@ void MAIN()
     BASE_COLOR = vec4(c, 1.0);
     ROUGHNESS = 0.92;
     METALNESS = 0.0;
-    float net = light_net(vWorld.xz * 0.32, time) + 0.6 * light_net(vWorld.zx * 0.21 + 3.0, time * 0.8);
+    // The light net is projected along the surface normal's main axes and blended, so steep
+    // walls show it as they do the floor instead of smeared into vertical streaks.
+    vec3 w = pow(abs(normalize(VAR_WORLD_NORMAL)), vec3(4.0));
+    w /= w.x + w.y + w.z;
+    float net = 0.0;
+    if (w.y > 0.01)
+        net += w.y * caustics(vWorld.xz);
+    if (w.x > 0.01)
+        net += w.x * caustics(vWorld.zy);
+    if (w.z > 0.01)
+        net += w.z * caustics(vWorld.xy);
     float strength = mix(0.35, 0.9, flat_floor);
     EMISSIVE_COLOR = vec3(0.42, 0.7, 0.72) * net * strength * 0.3 + c * ocean_ambient(normalize(NORMAL));
 }

@@ -122,6 +122,7 @@ Node {
     CustomMaterial {
         id: kelpMaterial
         property real time: ocean.time
+        property real ripple_cycles: ocean.kelp_ripple_cycles
         cullMode: Material.NoCulling
         vertexShader: "qrc:/shaders/kelp_sway.vert"
         fragmentShader: "qrc:/shaders/kelp_sway.frag"

@@ -86,7 +86,8 @@ std::shared_ptr<const Mesh> shared(const QString& key) {
          }},
         {QStringLiteral("kelp_blade"),
          [] {
-             return primitives::plane(1.6f, 1.0f, 1, 10, primitives::PlaneFacing::FrontZ);
+             return primitives::plane(1.6f, 1.0f, 1, KELP_SUBDIVISIONS,
+                                      primitives::PlaneFacing::FrontZ);
          }},
         {QStringLiteral("coral_spire"),
          [] {

@@ -12,6 +12,11 @@ namespace gw {
 // run through the mesh cache under the name "ocean_" + key.
 namespace ocean_meshes {
 
+// The kelp blade's cuts along its height, and how many ripples its edge shows over that
+// height: each ripple spans more than four of the blade's rows, so the edge stays smooth.
+constexpr int KELP_SUBDIVISIONS = 10;
+constexpr double KELP_RIPPLE_CYCLES = 2.5;
+
 Mesh build_minnow_mesh();
 Mesh build_star_mesh();
 Mesh build_terrain_mesh(const Scenery::Grid& grid);

@@ -1,5 +1,6 @@
 #include "ocean/OceanWorld3D.h"
 
+#include "ocean/OceanMeshes.h"
 #include "render/InstanceTable.h"
 #include "render/ProceduralGeometry.h"
 
@@ -194,6 +195,10 @@ QByteArray OceanWorld3D::layout_digest() const {
         h.addData(QByteArrayView(reinterpret_cast<const char*>(&v), sizeof(QVector3D)));
     }
     return h.result();
+}
+
+double OceanWorld3D::kelp_ripple_cycles() {
+    return ocean_meshes::KELP_RIPPLE_CYCLES;
 }
 
 } // namespace gw

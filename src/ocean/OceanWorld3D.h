@@ -47,6 +47,7 @@ class OceanWorld3D : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVector3D follow_position READ follow_position NOTIFY camera_changed)
     Q_PROPERTY(QVariantList vent_positions READ vent_positions NOTIFY built_changed)
     Q_PROPERTY(QVariantList point_lights READ point_lights NOTIFY built_changed)
+    Q_PROPERTY(double kelp_ripple_cycles READ kelp_ripple_cycles CONSTANT)
 
 public:
     static constexpr std::uint64_t WORLD_SEED = 7;
@@ -132,6 +133,8 @@ public:
     QVariantList vent_positions() const;
     // Each entry: {position, color, brightness, range}.
     QVariantList point_lights() const;
+    // Ripples along the kelp edge, matched to the blade's rows (the kelp shader's parameter).
+    static double kelp_ripple_cycles();
     OceanRenderData& render_data() {
         return _render;
     }

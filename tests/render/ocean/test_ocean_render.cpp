@@ -3,6 +3,24 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cmath>
+
+namespace {
+
+// Mean brightness change between horizontal neighbours over that between vertical ones.
+double wall_grain(const QImage& img, const QRect& box) {
+    double along = 0, down = 0;
+    for (int y = box.top(); y < box.bottom(); ++y) {
+        for (int x = box.left(); x < box.right(); ++x) {
+            const int here = qGray(img.pixel(x, y));
+            along += std::abs(qGray(img.pixel(x + 1, y)) - here);
+            down += std::abs(qGray(img.pixel(x, y + 1)) - here);
+        }
+    }
+    return along / std::max(down, 1.0);
+}
+
+} // namespace
 
 // Renders the ocean tour in a real window and checks that every shader compiled and every
 // picture shows a scene rather than an empty clear colour.
@@ -67,6 +85,11 @@ void TestOceanRender::tour_renders_every_pose() {
             QVERIFY2(warm > 20, name);
         }
     }
+    // The light net on the steep wall is no smear of vertical streaks: across the wall the
+    // picture changes about as much going down as going along.
+    const QImage wall(dir.filePath(QStringLiteral("05_wall.png")));
+    const double grain = wall_grain(wall, QRect(120, 60, 240, 110));
+    QVERIFY2(grain < 1.4, qPrintable(QStringLiteral("along / down %1").arg(grain)));
 }
 
 QTEST_GUILESS_MAIN(TestOceanRender)

@@ -2,6 +2,7 @@
 #include "ocean/OceanMeshes.h"
 #include "ocean/OceanWorld3D.h"
 
+#include <QSet>
 #include <QTest>
 #include <cmath>
 
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void starfish_stay_inside_the_arena();
     void minnow_and_star_meshes();
     void giant_shell_opens_upward();
+    void kelp_ripple_fits_the_blade_rows();
 };
 
 void TestOceanLayout::noise_is_smooth_bounded_and_seeded() {
@@ -252,6 +254,21 @@ void TestOceanLayout::giant_shell_opens_upward() {
     }
     // The inside of the bowl shows its front to a camera above it.
     QVERIFY(facing_up >= mesh->triangle_count() / 2);
+}
+
+void TestOceanLayout::kelp_ripple_fits_the_blade_rows() {
+    const auto blade = ocean_meshes::shared(QStringLiteral("kelp_blade"));
+    QVERIFY(blade);
+    QSet<int> rows;
+    for (const QVector3D& p : blade->positions) {
+        rows.insert(qRound(p.y() * 1000));
+    }
+    // The shader moves the edge only at the rows: a ripple needs more than four of them to read
+    // as a wave rather than a zigzag, and the edge still ripples.
+    const double cycles = OceanWorld3D::kelp_ripple_cycles();
+    QVERIFY2((rows.size() - 1) / cycles > 4.0,
+             qPrintable(QStringLiteral("%1 rows, %2 ripples").arg(rows.size()).arg(cycles)));
+    QVERIFY(cycles >= 1.0);
 }
 
 QTEST_GUILESS_MAIN(TestOceanLayout)
