@@ -99,6 +99,10 @@ void FishManager::_set_active(const QString& fish_id) {
     Q_EMIT active_fish_id_changed();
 }
 
+quint64 FishManager::_generation() const {
+    return _network.web_api().generation();
+}
+
 double FishManager::_now() const {
     return static_cast<double>(_clock.unix_seconds());
 }
@@ -146,9 +150,13 @@ void FishManager::fetch_fish_list() {
     // The account's requests carry its token: the server answers an account only to its owner.
     const HttpRequest request = _network.web_api().account_request(
         "GET", QStringLiteral("/api/fish"), WebApi::FISH_LIMIT_MS);
-    _network.http().send(request, this, [this](const HttpReply& reply) {
+    _network.http().send(request, this, [this, generation = _generation()](const HttpReply& reply) {
         _is_loading = false;
         Q_EMIT loading_changed();
+        // A list for the account that logged out must not set the next player's fish.
+        if (generation != _generation()) {
+            return;
+        }
         const std::optional<QJsonArray> list = reply.array();
         if (list) {
             _set_list(*list);
@@ -208,21 +216,31 @@ void FishManager::unlock_fish_with_ad(const QString& target_fish_id, QObject* co
     // that asked has gone.
     _ads.show_rewarded_ad(
         this,
-        [this, target_fish_id, answer](bool granted) {
+        [this, target_fish_id, answer, generation = _generation()](bool granted) {
             if (!granted) {
                 answer(false, _lang.t(QStringLiteral("ad_dismissed")));
                 return;
             }
-            _post_watch_ad(target_fish_id, answer);
+            _post_watch_ad(target_fish_id, answer, generation);
         },
         title);
 }
 
-void FishManager::_post_watch_ad(const QString& target, const Answer& answer) {
+void FishManager::_post_watch_ad(const QString& target, const Answer& answer, quint64 generation) {
+    // The ad was watched by the account that logged out: it unlocks nothing for the next.
+    if (generation != _generation()) {
+        answer(false, QString());
+        return;
+    }
     HttpRequest request = _network.web_api().account_request(
         "POST", QStringLiteral("/api/fish/watch-ad"), WebApi::FISH_LIMIT_MS, true);
     request.body = QJsonObject{{QString(K_ID), target}};
-    _network.http().send(request, this, [this, target, answer](const HttpReply& reply) {
+    _network.http().send(request, this, [this, target, answer, generation](const HttpReply& reply) {
+        // The ad was watched by the account that logged out: it unlocks nothing for the next.
+        if (generation != _generation()) {
+            answer(false, QString());
+            return;
+        }
         if (const std::optional<QJsonObject> body = reply.object()) {
             _on_watch_ad_reply(target, *body, answer);
         } else {

@@ -87,12 +87,13 @@ private:
     };
     static Answer _answer(QObject* context, ResultCallback callback);
 
-    void _post_watch_ad(const QString& target, const Answer& answer);
+    void _post_watch_ad(const QString& target, const Answer& answer, quint64 generation);
     void _on_watch_ad_reply(const QString& target, const QJsonObject& reply, const Answer& answer);
     void _count_ad_offline(const QString& target, const Answer& answer);
     void _unlock_for_a_week(const QString& target);
     void _save_market();
     double _now() const;
+    quint64 _generation() const;
     QString _localized_name(const QString& fish_id, const QString& fallback) const;
 
     NetworkManager& _network;

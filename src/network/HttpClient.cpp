@@ -6,6 +6,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
+#include <memory>
 
 namespace gw {
 
@@ -79,7 +81,6 @@ void HttpClient::send(const HttpRequest& request, QObject* context, Callback cal
     req.setRawHeader("Accept", "application/json");
     if (!request.bearer_token.isEmpty())
         req.setRawHeader("Authorization", "Bearer " + request.bearer_token.toUtf8());
-    req.setTransferTimeout(effective_time_limit_ms(request.time_limit_ms));
 
     QNetworkReply* reply = nullptr;
     if (request.body) {
@@ -90,12 +91,27 @@ void HttpClient::send(const HttpRequest& request, QObject* context, Callback cal
         reply = _network->sendCustomRequest(req, request.method);
     }
 
+    // The limit is a total one: a server that trickles bytes must not keep a request alive
+    // (a transfer time-out only fires after that long without a byte). Aborting finishes the
+    // reply as "no reply", even when a status line had already arrived.
+    auto timed_out = std::make_shared<bool>(false);
+    if (const int limit = effective_time_limit_ms(request.time_limit_ms); limit > 0) {
+        auto* timer = new QTimer(reply);
+        timer->setSingleShot(true);
+        connect(timer, &QTimer::timeout, reply, [reply, timed_out] {
+            *timed_out = true;
+            reply->abort();
+        });
+        timer->start(limit);
+    }
+
     // The reply is freed whatever happens to the context.
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
     connect(reply, &QNetworkReply::finished, context ? context : this,
-            [reply, callback = std::move(callback)] {
+            [reply, timed_out, callback = std::move(callback)] {
                 HttpReply out;
-                out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+                if (!*timed_out)
+                    out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
                 if (out.status != 0)
                     out.body = reply->readAll();
                 if (callback)

@@ -21,7 +21,7 @@ struct HttpRequest {
     QString path;
     QList<std::pair<QString, QString>> query;
     std::optional<QJsonObject> body;
-    // Transfer time limit; 0 means none.
+    // Total time limit from sending to the whole reply, whatever trickles in; 0 means none.
     int time_limit_ms = 0;
     // Sent as "Authorization: Bearer <token>" when not empty.
     QString bearer_token;

@@ -279,21 +279,24 @@ void WebApi::create_room(const QString& room_name, qint64 max_players, qint64 bo
                            {QStringLiteral("inviteCode"), invite_code}};
     auto done = guarded(context, std::move(callback));
     // The server opens rooms only for a signed-in player.
-    HttpRequest r = HttpRequest::post(QStringLiteral("/api/rooms/create"), body, ROOMS_LIMIT_MS);
+    HttpRequest r =
+        HttpRequest::post(QStringLiteral("/api/rooms/create"), body, CREATE_ROOM_LIMIT_MS);
     r.bearer_token = _nm.jwt_token;
-    _http.send(r, this, [this, done, invite_code](const HttpReply& reply) {
-        const auto o = reply.object();
-        if (!o) {
-            done(false, QVariantMap{});
-            return;
-        }
-        const QString room_id = read_string(*o, QLatin1StringView("roomId"));
-        if (!room_id.isEmpty()) {
-            _nm.join_room(room_id, invite_code);
-            _nm.created_invite_code = invite_code;
-        }
-        done(true, o->toVariantMap());
-    });
+    _http.send(r, this,
+               [this, done, invite_code, generation = _generation](const HttpReply& reply) {
+                   const auto o = reply.object();
+                   // After a logout the room was asked for by someone else: no link, no join.
+                   if (!o || generation != _generation) {
+                       done(false, QVariantMap{});
+                       return;
+                   }
+                   const QString room_id = read_string(*o, QLatin1StringView("roomId"));
+                   if (!room_id.isEmpty()) {
+                       _nm.join_room(room_id, invite_code);
+                       _nm.created_invite_code = invite_code;
+                   }
+                   done(true, o->toVariantMap());
+               });
 }
 
 void WebApi::fetch_notifications_http(QObject* context, ListCallback callback, qint64 limit) {

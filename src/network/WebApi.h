@@ -32,6 +32,8 @@ public:
     static constexpr int FIREBASE_LOGIN_LIMIT_MS = 12000;
     static constexpr int ACCOUNT_LIMIT_MS = 5000;
     static constexpr int ROOMS_LIMIT_MS = 0;
+    // A creation that never answers would leave the lobby waiting for good.
+    static constexpr int CREATE_ROOM_LIMIT_MS = 10000;
     static constexpr int NOTIFICATIONS_LIMIT_MS = 8000;
     static constexpr int FISH_LIMIT_MS = 5000;
     static constexpr int NICKNAME_MAX_CHARS = 24;
@@ -40,6 +42,9 @@ public:
     WebApi(NetworkManager& nm, NativePluginHost& plugins);
 
     HttpClient& http() { return _http; }
+    // Grows at every logout; a reply to a request made under an older value belongs to the
+    // account that logged out.
+    quint64 generation() const { return _generation; }
     // Where the native plugin is looked up; the process-wide host unless a test hands its own.
     NativePluginHost& plugins() const { return *_plugins; }
     void set_plugin_host(NativePluginHost& plugins) { _plugins = &plugins; }

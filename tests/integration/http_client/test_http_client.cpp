@@ -3,7 +3,10 @@
 
 #include <QJsonDocument>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 using namespace gw;
 using gw::test::ScriptedHttpServer;
@@ -21,6 +24,8 @@ private Q_SLOTS:
     void reply_counts_only_with_200_and_expected_kind();
     void no_reply_is_status_zero();
     void time_limit_cuts_only_limited_requests();
+    void time_limit_is_total_while_bytes_trickle_data();
+    void time_limit_is_total_while_bytes_trickle();
     void reply_after_context_is_gone_is_dropped();
 
 private:
@@ -142,6 +147,54 @@ void TestHttpClient::time_limit_cuts_only_limited_requests() {
     QCOMPARE(limited.status, 0);
     QVERIFY(!unlimited_done);
     QCOMPARE(_server->count(QStringLiteral("/api/slow")), 2);
+}
+
+void TestHttpClient::time_limit_is_total_while_bytes_trickle_data() {
+    QTest::addColumn<QByteArray>("at_once");
+    QTest::addColumn<QByteArray>("trickled");
+    const QByteArray body(40, 'x');
+    QTest::newRow("body trickles")
+        << QByteArray(
+               "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 42\r\n\r\n")
+        << "\"" + body + "\"";
+    QTest::newRow("status line trickles")
+        << QByteArray() << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}");
+}
+
+// A server that sends one byte every 40 ms never lets a transfer time-out fire; the limit must
+// still end the request, with no reply, long before the last byte.
+void TestHttpClient::time_limit_is_total_while_bytes_trickle() {
+    QFETCH(QByteArray, at_once);
+    QFETCH(QByteArray, trickled);
+    QTcpServer trickler;
+    QVERIFY(trickler.listen(QHostAddress::LocalHost, 0));
+    qsizetype sent = 0;
+    QTimer drip;
+    QPointer<QTcpSocket> peer;
+    connect(&trickler, &QTcpServer::newConnection, this, [&] {
+        peer = trickler.nextPendingConnection();
+        connect(peer, &QTcpSocket::readyRead, peer, [&] {
+            peer->readAll();
+            if (!drip.isActive()) {
+                peer->write(at_once);
+                drip.start(40);
+            }
+        });
+    });
+    connect(&drip, &QTimer::timeout, this, [&] {
+        if (peer && sent < trickled.size()) {
+            peer->write(trickled.mid(sent++, 1));
+            peer->flush();
+        }
+    });
+    _client->set_base_url_provider(
+        [&] { return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(trickler.serverPort())); });
+    _client->set_time_limit_override_ms(300);
+
+    const HttpReply reply = send_and_wait(HttpRequest::get(QStringLiteral("/api/slow"), 5000));
+    QCOMPARE(reply.status, 0);
+    QVERIFY(reply.body.isEmpty());
+    QVERIFY2(sent > 0 && sent < trickled.size(), qPrintable(QString::number(sent)));
 }
 
 void TestHttpClient::reply_after_context_is_gone_is_dropped() {

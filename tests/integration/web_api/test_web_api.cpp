@@ -82,6 +82,7 @@ private Q_SLOTS:
     void rooms_and_notifications_lists();
     void create_room_data();
     void create_room();
+    void create_room_gives_up_when_the_server_never_answers();
     void account_requests_carry_encoded_user_id_and_bearer_data();
     void account_requests_carry_encoded_user_id_and_bearer();
     void progress_report_server_half();
@@ -550,6 +551,16 @@ void TestWebApi::create_room() {
     _nm->disconnect_websocket();
 }
 
+void TestWebApi::create_room_gives_up_when_the_server_never_answers() {
+    _server->route("POST /api/rooms/create", {200, R"({"roomId":"r9"})", true});
+    std::optional<bool> answered;
+    _nm->create_room(QStringLiteral("My Reef"), 12, 8, {}, nullptr,
+                     [&](bool ok, const QVariantMap&) { answered = ok; });
+    QTRY_VERIFY(answered);
+    QVERIFY(!*answered);
+    QVERIFY(!_nm->link().keeps_connected());
+}
+
 void TestWebApi::account_requests_carry_encoded_user_id_and_bearer_data() {
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QString>("token");
@@ -716,14 +727,17 @@ void TestWebApi::reply_after_logout_changes_nothing_data() {
     QTest::newRow("google login") << "google";
     QTest::newRow("profile") << "profile";
     QTest::newRow("progress") << "progress";
+    QTest::newRow("room creation") << "create room";
 }
 
 void TestWebApi::reply_after_logout_changes_nothing() {
     QFETCH(QString, operation);
     const QByteArray reply =
-        R"({"success":true,"userId":"old-account","token":"t","nickname":"Old","experience":5000})";
-    for (const char* route : {"POST /api/auth/guest-login", "POST /api/auth/firebase-login",
-                              "GET /api/auth/profile", "POST /api/auth/progress"})
+        R"({"success":true,"userId":"old-account","token":"t","nickname":"Old","experience":5000,
+            "roomId":"r_old"})";
+    for (const char* route :
+         {"POST /api/auth/guest-login", "POST /api/auth/firebase-login", "GET /api/auth/profile",
+          "POST /api/auth/progress", "POST /api/rooms/create"})
         _server->route(route, {200, reply, false, 100});
     make_account();
     std::optional<bool> answered;
@@ -734,6 +748,9 @@ void TestWebApi::reply_after_logout_changes_nothing() {
                                         [&](bool ok, const QVariantMap&) { answered = ok; });
     else if (operation == QLatin1String("profile"))
         _nm->fetch_user_profile(nullptr, [&](bool ok, const QVariantMap&) { answered = ok; });
+    else if (operation == QLatin1String("create room"))
+        _nm->create_room(QStringLiteral("Old Reef"), 12, 8, QStringLiteral("CODE1"), nullptr,
+                         [&](bool ok, const QVariantMap&) { answered = ok; });
     else
         _nm->report_match_progress(0, 0, 0);
     QTRY_COMPARE(_server->requests.size(), 1);
@@ -745,6 +762,10 @@ void TestWebApi::reply_after_logout_changes_nothing() {
     QVERIFY(!Storage::exists(QStringLiteral("fish_session.json")));
     if (answered)
         QVERIFY(!*answered);
+    // Nothing reopens the link or joins for the account that left.
+    QVERIFY(!_nm->link().keeps_connected());
+    QVERIFY(_nm->current_invite_code.isEmpty());
+    QVERIFY(_nm->created_invite_code.isEmpty());
 }
 
 void TestWebApi::secrets_never_reach_the_console() {

@@ -382,6 +382,41 @@ private Q_SLOTS:
         QCOMPARE(_fish->fish_list().size(), 7);
     }
 
+    void reply_for_the_account_that_logged_out_changes_nothing_data() {
+        QTest::addColumn<bool>("watch_ad");
+        QTest::newRow("fish list") << false;
+        QTest::newRow("watch-ad") << true;
+    }
+    void reply_for_the_account_that_logged_out_changes_nothing() {
+        QFETCH(bool, watch_ad);
+        _nm->user_id = QStringLiteral("u-old");
+        _nm->player_level = 30;
+        make_fish();
+        const QJsonObject fish{{"fishId", "blue_tang"}, {"isUnlocked", true}};
+        _server->route("GET /api/fish", {200, json_text(server_list("goldfish")), false, 150});
+        _server->route(
+            "POST /api/fish/watch-ad",
+            {200, json_text(QJsonObject{{"allFish", server_list("blue_tang")}, {"fish", fish}}),
+             false, 150});
+        QSignalSpy changed(_fish.get(), &FishManager::active_fish_changed);
+        Reply got;
+        if (watch_ad)
+            _fish->unlock_fish_with_ad(QStringLiteral("blue_tang"), nullptr, got.callback());
+        else
+            _fish->fetch_fish_list();
+        QTRY_COMPARE(_server->requests.size(), 1);
+        _nm->logout();
+        QTest::qWait(400);
+        QCOMPARE(_fish->active_fish_id(), QStringLiteral("clownfish"));
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(_fish->local_unlocks().temp_unlocks.isEmpty());
+        QVERIFY(!_fish->is_loading());
+        if (watch_ad) {
+            QCOMPARE(got.calls, 1);
+            QVERIFY(!got.success);
+        }
+    }
+
     void select_fish_data() {
         QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("success");
