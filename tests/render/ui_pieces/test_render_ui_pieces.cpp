@@ -33,17 +33,15 @@ import QtQuick.Layouts
 import Gillwick.Ui
 import Gillwick.Scenes
 
-Rectangle {
+Item {
     id: root
-    gradient: Gradient {
-        GradientStop { position: 0; color: "#0f8fe0" }
-        GradientStop { position: 1; color: "#052457" }
-    }
     property bool tr: Lang.current_lang === "tr"
+    KidsOceanBackdrop { objectName: "Backdrop"; anchors.fill: parent; running: false }
 
     ToyPanel {
         objectName: "ShowcasePanel"
         x: 30; y: 30
+        contentInset: 16
         width: Math.min(parent.width - 60, 760)
         ColumnLayout {
             anchors.fill: parent
@@ -201,7 +199,7 @@ void TestRenderUiPieces::pieces() {
 
     QImage showcase = view.grabWindow();
     QVERIFY(!showcase.isNull());
-    for (const char* name : {"ShowcasePanel", "ShowcaseTitle", "ShowGo", "ShowDisabled",
+    for (const char* name : {"Backdrop", "ShowcasePanel", "ShowcaseTitle", "ShowGo", "ShowDisabled",
                              "ShowInput", "ShowBar", "ShowScroll"})
         QVERIFY2(drawn(showcase, find_item(root, QLatin1String(name))), name);
     check_buttons();
