@@ -28,14 +28,11 @@ Item {
         onHelp_requested: (tab) => helpModal.open(tab)
     }
 
-    // The ocean behind everything.
-    Rectangle {
+    // The animated ocean behind everything; presses pass through it.
+    KidsOceanBackdrop {
+        objectName: "OceanBackdrop"
         anchors.fill: parent
-        gradient: Gradient {
-            GradientStop { position: 0.0; color: Qt.rgba(0.2, 0.7, 0.98, 1) }
-            GradientStop { position: 0.5; color: Qt.rgba(0.06, 0.42, 0.8, 1) }
-            GradientStop { position: 1.0; color: Qt.rgba(0.03, 0.2, 0.5, 1) }
-        }
+        running: root.visible
     }
 
     // Header: sound and language.
