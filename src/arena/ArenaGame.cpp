@@ -111,7 +111,7 @@ void ArenaGame::set_services(ArenaServices* services) {
         return;
     }
     _services = services;
-    _hud = std::make_unique<ArenaHud>(*services);
+    _hud->set_services(*services);
     _ticks = std::make_unique<ArenaTickHandler>(ArenaTickHandler::Parts{
         *services, *_hud, _match, *_actors, *_food, [this] { return _world.data(); },
         [this](bool on) {
@@ -166,7 +166,7 @@ void ArenaGame::close() {
 }
 
 bool ArenaGame::modal_showing() const {
-    return _hud && (_hud->pause_visible() || _hud->respawn_visible());
+    return _hud->pause_visible() || _hud->respawn_visible();
 }
 
 void ArenaGame::_apply_arena_language() {
@@ -230,6 +230,9 @@ void ArenaGame::process(double dt) {
             fish->set_camera_position(camera);
         }
         fish->process(dt);
+    }
+    if (_world) {
+        _actors->update_shown(camera);
     }
     _food->process(dt);
     if (_world) {

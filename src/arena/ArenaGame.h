@@ -159,7 +159,7 @@ private:
     double _room_closed_timer = 0;
 
     MatchState _match;
-    std::unique_ptr<ArenaHud> _hud;
+    std::unique_ptr<ArenaHud> _hud = std::make_unique<ArenaHud>();
     FishActorList* _actors = nullptr;
     FoodBatch3D* _food = nullptr;
     std::unique_ptr<ArenaTickHandler> _ticks;

@@ -20,8 +20,12 @@ QColor rgb(double r, double g, double b, double a = 1.0) {
 } // namespace
 
 ArenaHud::ArenaHud(ArenaServices& services, QObject* parent)
-    : QObject(parent)
-    , _services(services) {
+    : ArenaHud(parent) {
+    _services = &services;
+}
+
+ArenaHud::ArenaHud(QObject* parent)
+    : QObject(parent) {
     _badge.start(1.0, {});
     _combo_pop.start(1.0, {});
     _celebration_scale.start(1.0, {});
@@ -33,11 +37,10 @@ void ArenaHud::setup(bool desktop) {
     _eat_combo = 0;
     _combo_timer = 0;
     _last_milestone_idx = MILESTONE_UNKNOWN;
-    _score_text = _services.t(QStringLiteral("hud_score"), {15});
-    _growth_text = _services.t(QStringLiteral("hud_growth"),
-                               {1.0, 15, 120, _services.t(QStringLiteral("rank_0"))});
+    _score_text = _t(QStringLiteral("hud_score"), {15});
+    _growth_text = _t(QStringLiteral("hud_growth"), {1.0, 15, 120, _t(QStringLiteral("rank_0"))});
     _growth_value = 25;
-    _hp_text = _services.t(QStringLiteral("hud_hp"), {100});
+    _hp_text = _t(QStringLiteral("hud_hp"), {100});
     _hp_value = 100;
     _hp_color = rgb(0.24, 0.94, 0.45);
     _eat_visible = false;
@@ -47,9 +50,9 @@ void ArenaHud::setup(bool desktop) {
     _hint_exists = desktop;
     _hint_age = 0;
     _hint_opacity = 1;
-    _respawn_button_text = _services.t(QStringLiteral("respawn_btn"));
+    _respawn_button_text = _t(QStringLiteral("respawn_btn"));
     _respawn_enabled = true;
-    on_mute_changed(_services.is_muted());
+    on_mute_changed((_services && _services->is_muted()));
     apply_language();
     Q_EMIT score_changed();
     Q_EMIT growth_changed();
@@ -64,16 +67,20 @@ void ArenaHud::setup(bool desktop) {
 
 void ArenaHud::apply_language() {
     for (std::size_t i = 0; i < _texts.size(); ++i) {
-        _texts[i] = _services.t(QString::fromLatin1(TEXT_KEYS[i]));
+        _texts[i] = _t(QString::fromLatin1(TEXT_KEYS[i]));
     }
     // "SPAWNING..." stays until the fish is back.
     if (_respawn_enabled) {
-        _respawn_button_text = _services.t(QStringLiteral("respawn_btn"));
+        _respawn_button_text = _t(QStringLiteral("respawn_btn"));
     }
-    _sound_text = _services.t(_services.is_muted() ? QStringLiteral("pause_sound_off")
-                                                   : QStringLiteral("pause_sound_on"));
+    _sound_text = _t((_services && _services->is_muted()) ? QStringLiteral("pause_sound_off")
+                                                          : QStringLiteral("pause_sound_on"));
     Q_EMIT texts_changed();
     Q_EMIT respawn_changed();
+}
+
+QString ArenaHud::_t(const QString& key, const QVariantList& args) const {
+    return _services ? _services->t(key, args) : key;
 }
 
 int ArenaHud::milestone_index(qint64 score) {
@@ -99,7 +106,7 @@ bool ArenaHud::update_growth_progress(qint64 score, double size_factor) {
         const qint64 extra = (score - last) / EMPEROR_STEP;
         previous = last + EMPEROR_STEP * extra;
         next = previous + EMPEROR_STEP;
-        title = _services.t(QStringLiteral("rank_emp"), {extra + 1});
+        title = _t(QStringLiteral("rank_emp"), {extra + 1});
     } else {
         int i = 0;
         while (score >= GROWTH_MILESTONES[static_cast<std::size_t>(i)]) {
@@ -107,14 +114,13 @@ bool ArenaHud::update_growth_progress(qint64 score, double size_factor) {
         }
         next = GROWTH_MILESTONES[static_cast<std::size_t>(i)];
         previous = i == 0 ? 0 : GROWTH_MILESTONES[static_cast<std::size_t>(i - 1)];
-        title = _services.t(QStringLiteral("rank_") + QString::number(i));
+        title = _t(QStringLiteral("rank_") + QString::number(i));
     }
     const double bar =
         std::clamp(static_cast<double>(score - previous) /
                        static_cast<double>(std::max<qint64>(1, next - previous)) * 100.0,
                    0.0, 100.0);
-    const QString text =
-        _services.t(QStringLiteral("hud_growth"), {size_factor, score, next, title});
+    const QString text = _t(QStringLiteral("hud_growth"), {size_factor, score, next, title});
     if (text != _growth_text || bar != _growth_value) {
         _growth_text = text;
         _growth_value = bar;
@@ -130,10 +136,9 @@ bool ArenaHud::update_growth_progress(qint64 score, double size_factor) {
         return false;
     }
     _last_milestone_idx = idx;
-    const QString rank_name = idx >= 8
-                                  ? _services.t(QStringLiteral("rank_emp"), {idx - 8 + 1})
-                                  : _services.t(QStringLiteral("rank_") + QString::number(idx + 1));
-    show_celebration(_services.t(QStringLiteral("hud_levelup"), {rank_name}));
+    const QString rank_name = idx >= 8 ? _t(QStringLiteral("rank_emp"), {idx - 8 + 1})
+                                       : _t(QStringLiteral("rank_") + QString::number(idx + 1));
+    show_celebration(_t(QStringLiteral("hud_levelup"), {rank_name}));
     return true;
 }
 
@@ -148,7 +153,7 @@ void ArenaHud::update_hp_hud(double hp, double max_hp) {
         colour = rgb(1.0, 0.22, 0.22);
     }
     const QString text =
-        _services.t(QStringLiteral("hud_hp"), {static_cast<qint64>(std::ceil(std::max(0.0, hp)))});
+        _t(QStringLiteral("hud_hp"), {static_cast<qint64>(std::ceil(std::max(0.0, hp)))});
     if (text != _hp_text || ratio * 100.0 != _hp_value || colour != _hp_color) {
         _hp_text = text;
         _hp_value = ratio * 100.0;
@@ -158,7 +163,7 @@ void ArenaHud::update_hp_hud(double hp, double max_hp) {
 }
 
 void ArenaHud::update_score(qint64 score) {
-    const QString text = _services.t(QStringLiteral("hud_score"), {score});
+    const QString text = _t(QStringLiteral("hud_score"), {score});
     if (text != _score_text) {
         _score_text = text;
         Q_EMIT score_changed();
@@ -177,7 +182,7 @@ void ArenaHud::trigger_hud_eat(const QString& msg, bool is_big) {
     ++_eat_combo;
     _combo_timer = COMBO_TIME_S;
     if (_eat_combo >= 2) {
-        _combo_text = _services.t(QStringLiteral("hud_combo"), {_eat_combo});
+        _combo_text = _t(QStringLiteral("hud_combo"), {_eat_combo});
         _combo_visible = true;
         _combo_pop.start(1.28, {{1.0, 0.24, QEasingCurve::OutBack}});
         Q_EMIT combo_changed();
@@ -239,13 +244,12 @@ void ArenaHud::on_reconnecting_changed(bool reconnecting) {
         Q_EMIT reconnect_changed();
     }
     if (was && !reconnecting) {
-        show_celebration(_services.t(QStringLiteral("net_reconnected")));
+        show_celebration(_t(QStringLiteral("net_reconnected")));
     }
 }
 
 void ArenaHud::on_mute_changed(bool muted) {
-    _sound_text =
-        _services.t(muted ? QStringLiteral("pause_sound_off") : QStringLiteral("pause_sound_on"));
+    _sound_text = _t(muted ? QStringLiteral("pause_sound_off") : QStringLiteral("pause_sound_on"));
     Q_EMIT texts_changed();
 }
 
@@ -266,8 +270,8 @@ void ArenaHud::set_boost_state(bool allowed, bool in_effect) {
 
 void ArenaHud::show_respawn(double seconds_left) {
     const double left = std::max(0.0, seconds_left);
-    const QString text = left > 0.1 ? _services.t(QStringLiteral("respawn_wait"), {left})
-                                    : _services.t(QStringLiteral("respawn_soon"));
+    const QString text = left > 0.1 ? _t(QStringLiteral("respawn_wait"), {left})
+                                    : _t(QStringLiteral("respawn_soon"));
     if (!_respawn_visible || text != _respawn_countdown) {
         _respawn_visible = true;
         _respawn_countdown = text;
@@ -278,13 +282,13 @@ void ArenaHud::show_respawn(double seconds_left) {
 void ArenaHud::hide_respawn() {
     _respawn_visible = false;
     _respawn_enabled = true;
-    _respawn_button_text = _services.t(QStringLiteral("respawn_btn"));
+    _respawn_button_text = _t(QStringLiteral("respawn_btn"));
     Q_EMIT respawn_changed();
 }
 
 void ArenaHud::set_respawn_busy() {
     _respawn_enabled = false;
-    _respawn_button_text = _services.t(QStringLiteral("respawn_busy"));
+    _respawn_button_text = _t(QStringLiteral("respawn_busy"));
     Q_EMIT respawn_changed();
 }
 
@@ -303,7 +307,8 @@ void ArenaHud::set_invite_code(const QString& code) {
 }
 
 QString ArenaHud::_inline(const char* en, const char* tr) const {
-    return QString::fromUtf8(_services.current_lang() == QLatin1String("tr") ? tr : en);
+    return QString::fromUtf8(_services && _services->current_lang() == QLatin1String("tr") ? tr
+                                                                                           : en);
 }
 
 QString ArenaHud::invite_text() const {

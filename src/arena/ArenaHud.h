@@ -87,6 +87,9 @@ public:
     static constexpr double HINT_FADE_S = 1.5;
 
     explicit ArenaHud(ArenaServices& services, QObject* parent = nullptr);
+    // A HUD whose services come later (set_services); until then every text is its key.
+    explicit ArenaHud(QObject* parent = nullptr);
+    void set_services(ArenaServices& services) { _services = &services; }
 
     // Builds the start state (Part of the screen's opening); the hint exists on desktop only.
     void setup(bool desktop);
@@ -198,7 +201,8 @@ Q_SIGNALS:
 private:
     QString _inline(const char* en, const char* tr) const;
 
-    ArenaServices& _services;
+    ArenaServices* _services = nullptr;
+    QString _t(const QString& key, const QVariantList& args = {}) const;
     int _eat_combo = 0;
     double _combo_timer = 0;
     int _last_milestone_idx = MILESTONE_UNKNOWN;

@@ -18,14 +18,40 @@ int FishActorList::rowCount(const QModelIndex& parent) const {
 }
 
 QVariant FishActorList::data(const QModelIndex& index, int role) const {
-    if (role != ActorRole || index.row() < 0 || index.row() >= count()) {
+    if (index.row() < 0 || index.row() >= count()) {
         return {};
     }
-    return QVariant::fromValue<QObject*>(_order[static_cast<std::size_t>(index.row())]);
+    Fish3D* actor = _order[static_cast<std::size_t>(index.row())];
+    if (role == ActorRole) {
+        return QVariant::fromValue<QObject*>(actor);
+    }
+    if (role == ShownRole) {
+        return shown(actor);
+    }
+    return {};
 }
 
 QHash<int, QByteArray> FishActorList::roleNames() const {
-    return {{ActorRole, QByteArrayLiteral("actor")}};
+    return {{ActorRole, QByteArrayLiteral("actor")}, {ShownRole, QByteArrayLiteral("shown")}};
+}
+
+void FishActorList::update_shown(const QVector3D& camera) {
+    constexpr float limit = static_cast<float>(SHOWN_DISTANCE * SHOWN_DISTANCE);
+    for (int row = 0; row < count(); ++row) {
+        Fish3D* actor = _order[static_cast<std::size_t>(row)];
+        Slot& slot = _slots.find(actor)->second;
+        const bool near = (actor->world_position() - camera).lengthSquared() < limit;
+        if (near != slot.shown) {
+            slot.shown = near;
+            const QModelIndex at = index(row);
+            Q_EMIT dataChanged(at, at, {ShownRole});
+        }
+    }
+}
+
+bool FishActorList::shown(const Fish3D* actor) const {
+    const auto it = _slots.find(actor);
+    return it != _slots.end() && it->second.shown;
 }
 
 Fish3D* FishActorList::find(const QString& id) const {

@@ -2,6 +2,7 @@
 
 #include <QAbstractListModel>
 #include <QString>
+#include <QVector3D>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <unordered_map>
@@ -21,7 +22,9 @@ class FishActorList : public QAbstractListModel {
     Q_PROPERTY(int count READ count NOTIFY count_changed)
 
 public:
-    enum Role { ActorRole = Qt::UserRole + 1 };
+    enum Role { ActorRole = Qt::UserRole + 1, ShownRole };
+    // Beyond this render distance from the camera a fish is lost in the fog and not drawn.
+    static constexpr double SHOWN_DISTANCE = 130.0;
 
     explicit FishActorList(QObject* parent = nullptr);
     ~FishActorList() override;
@@ -39,6 +42,10 @@ public:
     // Removes and deletes the actors not marked since begin_pass(); calls `gone` for each first.
     void drop_unseen(const std::function<void(Fish3D*)>& gone = {});
     void clear();
+    // Whether each actor's view is drawn, from the camera's render position; rows change only
+    // when their flag does.
+    void update_shown(const QVector3D& camera);
+    bool shown(const Fish3D* actor) const;
 
     int count() const { return static_cast<int>(_order.size()); }
     const std::vector<Fish3D*>& actors() const { return _order; }
@@ -51,6 +58,7 @@ private:
     struct Slot {
         QString id;
         bool seen = false;
+        bool shown = true;
     };
     std::unordered_map<QString, Fish3D*> _by_id;
     std::unordered_map<const Fish3D*, Slot> _slots;

@@ -1,0 +1,195 @@
+// The arena's cost per frame on the GUI thread with 40 fish, 5,000 foods and the minnow schools:
+// one tick applied (fish, events, the full food list) plus one frame step (movement loop, actors,
+// food flyers, ocean world), with the scene description loaded so the actors' and the food
+// field's bindings run too. The baseline is the ocean world's frame alone in the same run. Then
+// the draws of the whole arena scene, counted from its description.
+#include "arena/ArenaGame.h"
+#include "arena/ArenaServices.h"
+#include "arena/SceneDraws.h"
+#include "ocean/OceanWorld3D.h"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(Gillwick_ScenesPlugin)
+Q_IMPORT_QML_PLUGIN(Gillwick_ArenaPlugin)
+Q_IMPORT_QML_PLUGIN(Gillwick_OceanPlugin)
+Q_IMPORT_QML_PLUGIN(Gillwick_RenderPlugin)
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double FRAME_MS = 1000.0 / 60.0;
+constexpr double DT = 1.0 / 60.0;
+constexpr int FISH = 40;
+constexpr int FOODS = 5000;
+
+// Services that answer and record nothing.
+class QuietServices final : public gw::ArenaServices {
+public:
+    QString id = QStringLiteral("1");
+    QString player_id() const override { return id; }
+    void set_player_id(const QString& v) override { id = v; }
+    QString nickname() const override { return QStringLiteral("Bench"); }
+    bool is_reconnecting() const override { return false; }
+    QString created_invite_code() const override { return {}; }
+    void update_resume_state(const QVector3D&, qint64, double) override {}
+    void report_match_progress(qint64, qint64, qint64, bool) override {}
+    void send_input(qint64, double, double, double, bool, double) override {}
+    void send_eat_school(qint64) override {}
+    void send_respawn() override {}
+    void leave_room() override {}
+    void open_screen(const QString&) override {}
+    void play_sound(const QString&, double = 1.0) override {}
+    bool is_muted() const override { return true; }
+    void toggle_mute() override {}
+    QString t(const QString& key, const QVariantList& = {}) const override { return key; }
+    QString current_lang() const override { return QStringLiteral("en"); }
+    void toggle_language() override {}
+    void copy_to_clipboard(const QString&) override {}
+};
+
+gw::GameTick make_tick(int n) {
+    gw::GameTick t;
+    const double phase = n * 0.05;
+    for (int i = 0; i < FISH; ++i) {
+        gw::FishSnapshot s;
+        s.id = QString::number(i + 1);
+        s.name = QStringLiteral("Fish %1").arg(i + 1);
+        s.fish_id = i % 3 == 0 ? QStringLiteral("tiger_shark") : QStringLiteral("clownfish");
+        // A ring around the player, all within sight.
+        const double a = i * 0.157 + phase * 0.2;
+        const double r = i == 0 ? 0.0 : 300.0 + 40.0 * (i % 9);
+        s.px = r * std::cos(a);
+        s.py = r * std::sin(a);
+        s.pz = 40.0 * std::sin(phase + i);
+        s.vx = -60.0 * std::sin(a);
+        s.vy = 60.0 * std::cos(a);
+        s.score = 100 + 10 * i;
+        s.hp = 80;
+        s.max_hp = 100;
+        s.scale = 1.0 + 0.02 * i;
+        t.fishes.push_back(s);
+    }
+    std::vector<gw::FoodItem> foods;
+    foods.reserve(FOODS);
+    for (int i = 0; i < FOODS; ++i) {
+        // A few foods change each tick, as eaten food is replaced.
+        const qint64 id = i < 20 ? 100000 + n * 20 + i : i;
+        gw::FoodItem f;
+        f.id = id;
+        f.type = id % 17 == 0 ? 1 : (id % 29 == 0 ? 2 : 0);
+        f.px = std::fmod(id * 37.0, 7400.0) - 3700.0;
+        f.py = std::fmod(id * 53.0, 4200.0) - 2100.0;
+        f.pz = std::fmod(id * 11.0, 800.0) - 200.0;
+        foods.push_back(f);
+    }
+    t.foods = std::move(foods);
+    t.foods_full = true;
+    gw::TickEvent e;
+    e.type = gw::TickEventType::EatFood;
+    e.source = QStringLiteral("3");
+    e.target = QString::number(100000 + (n - 1) * 20);
+    e.target_food_id = 100000 + (n - 1) * 20;
+    t.events = std::vector<gw::TickEvent>{e};
+    for (int i = 0; i < 10; ++i) {
+        t.leaderboard.push_back({i + 1, QString::number(i + 1), QStringLiteral("Fish"), 500 - i});
+    }
+    return t;
+}
+
+double ms_since(Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen"); // bindings run; nothing is drawn
+    QGuiApplication app(argc, argv);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.addImportPath(QStringLiteral("qrc:/"));
+
+    QuietServices services;
+    gw::ArenaGame game;
+    game.set_headless(true);
+    game.set_services(&services);
+    engine.rootContext()->setContextProperty(QStringLiteral("arena"), &game);
+    QQmlComponent c(&engine);
+    c.setData("import QtQuick3D\nimport Gillwick.Scenes\nimport Gillwick.Arena\n"
+              "Node {\n"
+              "  property alias world: ocean.world\n"
+              "  OceanWorld { id: ocean }\n"
+              "  Repeater3D { parent: ocean.fish_container; model: arena.actors;"
+              " delegate: Fish3DView {} }\n"
+              "  FoodField3D { parent: ocean.food_container; batch: arena.food_batch }\n"
+              "}\n",
+              QUrl(QStringLiteral("qrc:/bench_arena.qml")));
+    QObject* root = c.create();
+    if (!root) {
+        std::fprintf(stderr, "%s\n", qPrintable(c.errorString()));
+        return 1;
+    }
+    auto* world = qobject_cast<gw::OceanWorld3D*>(root->property("world").value<QObject*>());
+    game.set_world_object(world);
+    game.open();
+    game.key_pressed(Qt::Key_W, 0, 0, false);
+
+    // Warm-up: actors created and models built.
+    int n = 1;
+    for (; n < 30; ++n) {
+        game._on_game_tick(make_tick(n));
+        game.process(DT);
+    }
+    QCoreApplication::processEvents();
+
+    const int rounds = 300;
+    std::vector<gw::GameTick> ticks;
+    for (int i = 0; i < rounds; ++i) {
+        ticks.push_back(make_tick(n + i));
+    }
+    double tick_ms = 0;
+    double frame_ms = 0;
+    for (int i = 0; i < rounds; ++i) {
+        auto t0 = Clock::now();
+        game._on_game_tick(ticks[static_cast<std::size_t>(i)]);
+        tick_ms += ms_since(t0);
+        t0 = Clock::now();
+        game.process(DT);
+        frame_ms += ms_since(t0);
+    }
+    tick_ms /= rounds;
+    frame_ms /= rounds;
+
+    // Baseline: the world's frame alone, with the same scene.
+    double world_ms = 0;
+    for (int i = 0; i < rounds; ++i) {
+        const auto t0 = Clock::now();
+        world->update_tps_camera(QVector3D(), 0, 8, 1.0, DT);
+        world->process(DT);
+        world_ms += ms_since(t0);
+    }
+    world_ms /= rounds;
+
+    const gw::SceneDraws draws = gw::SceneDraws::count(root);
+    std::printf("arena frame, %d fish, %d foods, minnow schools, bindings included\n", FISH, FOODS);
+    std::printf("  tick applied (full food list): %8.3f ms\n", tick_ms);
+    std::printf("  frame step:                    %8.3f ms\n", frame_ms);
+    std::printf("  tick + frame share of %.1f ms:  %6.1f %% (goal <= 25 %%)\n", FRAME_MS,
+                100.0 * (tick_ms + frame_ms) / FRAME_MS);
+    std::printf("  baseline (world frame alone):  %8.3f ms; ratio frame / baseline %.2f\n",
+                world_ms, frame_ms / std::max(1e-6, world_ms));
+    std::printf("arena draws: %d (goal <= 300): %d models (%d instanced), %d particle kinds, 1 "
+                "effect pass; %d shadow casters\n",
+                draws.total(), draws.models, draws.instanced, draws.particle_kinds,
+                draws.shadow_casters);
+    delete root;
+    return 0;
+}
