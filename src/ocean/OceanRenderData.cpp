@@ -74,6 +74,7 @@ void OceanRenderData::_fill(const QString& name, const InstanceBatch& batch) {
     if (t->capacity() < n) {
         t->set_capacity(n);
     }
+    t->rewrite(n);
     for (int i = 0; i < n; ++i) {
         const auto s = static_cast<std::size_t>(i);
         t->set_entry(i, batch.transforms[s], rgba(batch.colours[s]), batch.data[s]);
@@ -114,6 +115,7 @@ void OceanRenderData::fill_moving(OceanWorld3D& world) {
         hoops->set_capacity(Hoops::COUNT);
     }
     const auto& hs = world.hoops().hoops();
+    hoops->rewrite(Hoops::COUNT);
     for (int i = 0; i < Hoops::COUNT; ++i) {
         const Hoops::Material& m = hs[static_cast<std::size_t>(i)].mat;
         hoops->set_entry(i, world.hoops().transform(i), rgba(m.colour),
@@ -124,13 +126,17 @@ void OceanRenderData::fill_moving(OceanWorld3D& world) {
     auto& schools = world.schools().schools();
     for (std::size_t i = 0; i < schools.size(); ++i) {
         auto& s = schools[i];
-        InstanceTable* t = table(QStringLiteral("school_%1").arg(i));
+        if (_school_tables.size() <= i) {
+            _school_tables.push_back(table(QStringLiteral("school_%1").arg(i)));
+        }
+        InstanceTable* t = _school_tables[i];
         if (!s.dirty && t->drawn_count() == MinnowSchools::MEMBERS) {
             continue;
         }
         if (t->capacity() < MinnowSchools::MEMBERS) {
             t->set_capacity(MinnowSchools::MEMBERS);
         }
+        t->rewrite(MinnowSchools::MEMBERS);
         for (int m = 0; m < MinnowSchools::MEMBERS; ++m) {
             const auto k = static_cast<std::size_t>(m);
             // The minnow shader reads its colour from the custom data (see school_minnow).

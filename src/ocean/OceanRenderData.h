@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <vector>
 
 namespace gw {
 
@@ -33,6 +34,8 @@ private:
     QObject* _owner;
     QHash<QString, InstanceTable*> _tables;
     QHash<QString, ProceduralGeometry*> _geometries;
+    // Looked up once: the moving fill runs every frame.
+    std::vector<InstanceTable*> _school_tables;
 };
 
 } // namespace gw

@@ -58,8 +58,23 @@ void InstanceTable::set_drawn_count(int count) {
 InstanceTable::Entry* InstanceTable::_entry(int slot) {
     if (slot < 0 || slot >= _capacity)
         return nullptr;
-    // data() detaches when the renderer still holds last frame's table.
+    // data() copies the whole table when the renderer still holds last frame's.
+    if (!_buffer.isDetached())
+        ++_copies;
     return reinterpret_cast<Entry*>(_buffer.data()) + slot;
+}
+
+void InstanceTable::rewrite(int count) {
+    if (_buffer.isDetached())
+        return;
+    count = std::clamp(count, 0, _capacity);
+    // The renderer keeps its table; the slots about to be written need none of its bytes.
+    QByteArray fresh(_buffer.size(), Qt::Uninitialized);
+    const auto head = static_cast<qsizetype>(count) * static_cast<qsizetype>(sizeof(Entry));
+    std::memcpy(fresh.data() + head, _buffer.constData() + head,
+                static_cast<std::size_t>(_buffer.size() - head));
+    std::memset(fresh.data(), 0, static_cast<std::size_t>(head));
+    _buffer = fresh;
 }
 
 const InstanceTable::Entry* InstanceTable::_entry(int slot) const {

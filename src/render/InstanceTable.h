@@ -36,6 +36,13 @@ public:
     void set_entry(int slot, const QMatrix4x4& transform, const QVector4D& rgba,
                    const QVector4D& data = {});
 
+    // Announces that slots [0, count) are all written again before the next collection. While
+    // the renderer still holds the last table, they go into a fresh buffer instead of a copy
+    // of the old one (the slots from count on keep their content).
+    void rewrite(int count);
+    // How many times an edit had to copy the whole table away from the renderer's.
+    int buffer_copies() const { return _copies; }
+
     // Reads back a slot (identity-free zero matrix for empty or out-of-range slots).
     QMatrix4x4 transform(int slot) const;
     QVector4D colour(int slot) const;
@@ -71,6 +78,7 @@ private:
     int _count = 0;
     int _count_request = 0;
     int _uploads = 0;
+    int _copies = 0;
     bool _dirty = false;
 };
 

@@ -116,12 +116,19 @@ void FishPreview3D::itemChange(ItemChange change, const ItemChangeData& value) {
 }
 
 void FishPreview3D::_on_frame() {
+    // A hidden preview (its page switched away, or the whole lobby covered) neither animates
+    // nor keeps the window drawing; the next shown frame starts from a fresh clock.
+    if (!isVisible() || opacity() <= 0 || width() <= 0 || height() <= 0) {
+        _last_frame_ms = -1;
+        return;
+    }
     const qint64 now = _clock->monotonic_ms();
     const double dt = _last_frame_ms < 0 ? 1.0 / 60.0 : (now - _last_frame_ms) / 1000.0;
     _last_frame_ms = now;
     process(dt);
     // The preview is redrawn every frame.
     if (window()) {
+        ++_redraw_requests;
         window()->update();
     }
 }

@@ -60,6 +60,8 @@ public:
     // Advances the actor by one frame; the widget calls it from its window's frame signal.
     void process(double dt);
     void set_clock(const Clock* clock) { _clock = clock; }
+    // How many times the widget asked its window for another frame.
+    int redraw_requests() const { return _redraw_requests; }
 
 Q_SIGNALS:
     void camera_changed();
@@ -81,6 +83,7 @@ private:
     QMetaObject::Connection _frame_hook;
     const Clock* _clock = &Clock::system();
     qint64 _last_frame_ms = -1;
+    int _redraw_requests = 0;
 };
 
 } // namespace gw

@@ -1,5 +1,6 @@
 #include "ui/FishPreview3D.h"
 
+#include <QQuickWindow>
 #include <QTest>
 #include <cmath>
 
@@ -95,6 +96,49 @@ private Q_SLOTS:
         QCOMPARE(preview.fish()->fish_id(), QStringLiteral("megalodon"));
         preview.set_fish_manager(nullptr);
         QCOMPARE(preview.fish()->fish_id(), QStringLiteral("goldfish"));
+    }
+
+    void hidden_preview_costs_no_frames_data() {
+        QTest::addColumn<QString>("hide");
+        QTest::newRow("preview hidden") << QStringLiteral("self");
+        QTest::newRow("page hidden") << QStringLiteral("page");
+        QTest::newRow("no size") << QStringLiteral("size");
+    }
+
+    void hidden_preview_costs_no_frames() {
+        QFETCH(QString, hide);
+        QQuickWindow window;
+        QQuickItem page(window.contentItem());
+        FishPreview3D preview;
+        preview.setParentItem(&page);
+        preview.setSize(QSizeF(360, 260));
+        Fish3D* fish = preview.fish();
+        fish->enter_scene();
+        Q_EMIT window.afterAnimating();
+        QCOMPARE(preview.redraw_requests(), 1);
+        const double shown_phase = fish->phase();
+        Q_EMIT window.afterAnimating();
+        QVERIFY(fish->phase() > shown_phase);
+
+        if (hide == QLatin1String("self")) {
+            preview.setVisible(false);
+        } else if (hide == QLatin1String("page")) {
+            page.setVisible(false);
+        } else {
+            preview.setSize(QSizeF(0, 260));
+        }
+        const double hidden_phase = fish->phase();
+        for (int i = 0; i < 5; ++i) {
+            Q_EMIT window.afterAnimating();
+        }
+        QCOMPARE(preview.redraw_requests(), 2);
+        QCOMPARE(fish->phase(), hidden_phase);
+
+        page.setVisible(true);
+        preview.setVisible(true);
+        preview.setSize(QSizeF(360, 260));
+        Q_EMIT window.afterAnimating();
+        QCOMPARE(preview.redraw_requests(), 3);
     }
 
     void resizing_reframes() {

@@ -1,4 +1,5 @@
 #include "ocean/OceanWorld3D.h"
+#include "render/InstanceTable.h"
 
 #include <QTest>
 #include <algorithm>
@@ -32,6 +33,7 @@ class TestOceanLife : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void moving_tables_never_copy_what_the_renderer_holds();
     void eat_radius_includes_equality_data();
     void eat_radius_includes_equality();
     void radii_follow_size();
@@ -352,6 +354,31 @@ void TestOceanLife::turtle_two_swims_its_ellipse() {
         max_r = std::max(max_r, std::abs(ex));
     }
     QVERIFY(max_r > 0.99);
+}
+
+void TestOceanLife::moving_tables_never_copy_what_the_renderer_holds() {
+    World f;
+    OceanRenderData& data = f.w.render_data();
+    const QStringList names = data.table_names();
+    QVERIFY(names.contains(QStringLiteral("school_7")) && names.contains(QStringLiteral("hoops")));
+    // Like the renderer, keep each frame's collected tables until the next frame's.
+    std::vector<QByteArray> held;
+    int copies = 0, uploads = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        f.w.process(FRAME);
+        held.clear();
+        for (const QString& name : names) {
+            InstanceTable* t = data.table(name);
+            const int before = t->upload_count();
+            held.push_back(t->collect(nullptr));
+            uploads += t->upload_count() - before;
+        }
+    }
+    for (const QString& name : names) {
+        copies += data.table(name)->buffer_copies();
+    }
+    QVERIFY(uploads > 30); // creatures, hoops and schools did move
+    QCOMPARE(copies, 0);
 }
 
 QTEST_GUILESS_MAIN(TestOceanLife)

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void table_edits_cost_one_upload_per_collection();
     void collected_table_is_not_changed_by_later_edits();
     void capacity_growth_keeps_entries_and_clamps();
+    void rewritten_table_copies_nothing_from_the_renderer();
     void mesh_cache_builds_once_per_name();
     void geometry_layout_and_fixed_bounds();
     void geometry_without_mesh_keeps_a_drawable_layout();
@@ -105,6 +106,46 @@ void TestRenderAdapters::mesh_cache_builds_once_per_name() {
     QCOMPARE(builds, 1);
     QCOMPARE(a.get(), b.get());
     QVERIFY(!MeshCache::get(QStringLiteral("test_nothing")));
+}
+
+void TestRenderAdapters::rewritten_table_copies_nothing_from_the_renderer() {
+    InstanceTable t;
+    t.set_capacity(100);
+    const auto at = [](float x) {
+        QMatrix4x4 m;
+        m.translate(x, 0, 0);
+        return m;
+    };
+    for (int i = 0; i < 100; ++i) {
+        t.set_entry(i, at(float(i)), {1, 1, 1, 1});
+    }
+    const QByteArray held = t.collect(nullptr);
+    const auto slot_x = [](const QByteArray& b, int i) {
+        return reinterpret_cast<const InstanceTable::Entry*>(b.constData())[i].row0.w();
+    };
+    const int copies = t.buffer_copies();
+    // A moving table rewrites its first 60 slots: no copy, the renderer's bytes stay, and the
+    // slots past the rewrite keep their entries.
+    t.rewrite(60);
+    for (int i = 0; i < 60; ++i) {
+        t.set_entry(i, at(float(1000 + i)), {1, 1, 1, 1});
+    }
+    QCOMPARE(t.buffer_copies(), copies);
+    QCOMPARE(slot_x(held, 5), 5.0f);
+    const QByteArray next = t.collect(nullptr);
+    QCOMPARE(slot_x(next, 5), 1005.0f);
+    QCOMPARE(slot_x(next, 80), 80.0f);
+    // A single edit of a held table has to copy it, once, and keeps the other slots.
+    t.set_entry(3, at(-3), {1, 1, 1, 1});
+    t.set_entry(4, at(-4), {1, 1, 1, 1});
+    QCOMPARE(t.buffer_copies(), copies + 1);
+    QCOMPARE(t.transform(5).column(3).x(), 1005.0f);
+    QCOMPARE(slot_x(next, 3), 1003.0f);
+    // Unshared, a rewrite works in place.
+    t.rewrite(100);
+    t.set_entry(0, at(7), {1, 1, 1, 1});
+    QCOMPARE(t.buffer_copies(), copies + 1);
+    QCOMPARE(t.transform(4).column(3).x(), -4.0f);
 }
 
 void TestRenderAdapters::geometry_layout_and_fixed_bounds() {
