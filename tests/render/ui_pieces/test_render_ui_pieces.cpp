@@ -1,7 +1,7 @@
-// Draws the toy controls and the help modal in a real window, in both languages, at a desktop
-// and a phone size and on every tab, and checks what a player sees: a picture that is not
-// blank, every named part drawn, and every button's text inside its button. With
-// GILLWICK_UI_SHOTS=DIR the pictures are written there to look at.
+// Draws the toy controls and the help modal in a real window, in both languages, at the
+// smallest window, a desktop and a phone size and on every tab, and checks what a player sees:
+// a picture that is not blank, every named part drawn, and every button's text inside its
+// button. With GILLWICK_UI_SHOTS=DIR the pictures are written there to look at.
 #include "audio/AudioManager.h"
 #include "core/Storage.h"
 #include "localization/LocalizationManager.h"
@@ -153,10 +153,11 @@ void TestRenderUiPieces::initTestCase() {
 void TestRenderUiPieces::pieces_data() {
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QSize>("size");
-    for (const char* lang : {"en", "tr"})
-        for (const QSize size : {QSize(1280, 720), QSize(2400, 1080)})
-            QTest::addRow("%s %dx%d", lang, size.width(), size.height())
-                << QString::fromLatin1(lang) << size;
+    for (const QString& lang : {QStringLiteral("en"), QStringLiteral("tr")})
+        for (const QSize size : {QSize(960, 540), QSize(1280, 720), QSize(2400, 1080)})
+            QTest::newRow(qPrintable(
+                QStringLiteral("%1 %2x%3").arg(lang).arg(size.width()).arg(size.height())))
+                << lang << size;
 }
 
 void TestRenderUiPieces::pieces() {
