@@ -2,11 +2,7 @@
 // smallest window, a desktop and a phone size and on every tab, and checks what a player sees:
 // a picture that is not blank, every named part drawn, and every button's text inside its
 // button. With GILLWICK_UI_SHOTS=DIR the pictures are written there to look at.
-#include "audio/AudioManager.h"
-#include "core/Storage.h"
-#include "localization/LocalizationManager.h"
-#include "network/NetworkManager.h"
-#include "platform/CredentialStore.h"
+#include "../../support/UiServices.h"
 #include "ui/HelpLegalModal.h"
 
 #include <QDir>
@@ -135,19 +131,11 @@ private Q_SLOTS:
     void pieces();
 
 private:
-    QTemporaryDir _dir;
-    MemoryCredentialStore _store;
-    std::unique_ptr<LocalizationManager> _lang;
-    std::unique_ptr<AudioManager> _audio;
-    std::unique_ptr<NetworkManager> _net;
+    std::unique_ptr<test::UiServices> _services;
 };
 
 void TestRenderUiPieces::initTestCase() {
-    QVERIFY(_dir.isValid());
-    Storage::set_data_dir(_dir.path());
-    _lang = std::make_unique<LocalizationManager>();
-    _audio = std::make_unique<AudioManager>();
-    _net = std::make_unique<NetworkManager>(_store);
+    _services = std::make_unique<test::UiServices>();
 }
 
 void TestRenderUiPieces::pieces_data() {
@@ -163,17 +151,9 @@ void TestRenderUiPieces::pieces_data() {
 void TestRenderUiPieces::pieces() {
     QFETCH(QString, lang);
     QFETCH(QSize, size);
-    _lang->set_language(lang);
+    _services->lang->set_language(lang);
     QQuickView view;
-    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    QQmlContext* ctx = view.engine()->rootContext();
-    ctx->setContextProperty(QStringLiteral("Lang"), _lang.get());
-    ctx->setContextProperty(QStringLiteral("AudioManager"), _audio.get());
-    ctx->setContextProperty(QStringLiteral("NetworkManager"), _net.get());
-    ctx->setContextProperty(
-        QStringLiteral("AppSettings"),
-        QVariantMap{{QStringLiteral("support_email"), QStringLiteral("support@gillwick.example")},
-                    {QStringLiteral("mobile"), false}});
+    _services->expose_to(*view.engine(), QStringLiteral("support@gillwick.example"));
     QQmlComponent c(view.engine());
     c.setData(SHOWCASE, QUrl());
     auto* root = qobject_cast<QQuickItem*>(c.create());

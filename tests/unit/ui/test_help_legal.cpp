@@ -1,11 +1,7 @@
 // The help and legal modal: tabs and the deletion button, texts in both languages, the long
 // texts' structure, the markup's escaping, the deletion mail link with a hostile nickname, and
 // the layout in a window (named parts, tab presses, drag scrolling kept over a language change).
-#include "audio/AudioManager.h"
-#include "core/Storage.h"
-#include "localization/LocalizationManager.h"
-#include "network/NetworkManager.h"
-#include "platform/CredentialStore.h"
+#include "../../support/UiServices.h"
 #include "ui/DragScroller.h"
 #include "ui/HelpLegalModal.h"
 #include "ui/HelpLegalTexts.h"
@@ -54,7 +50,6 @@ QString plain(const QString& markup) {
 class TestHelpLegal : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
     void init();
     void tabs_and_deletion_button_data();
     void tabs_and_deletion_button();
@@ -73,28 +68,22 @@ private Q_SLOTS:
     void layout_in_a_window();
 
 private:
-    QTemporaryDir _dir;
-    MemoryCredentialStore _store;
-    std::unique_ptr<LocalizationManager> _lang;
-    std::unique_ptr<AudioManager> _audio;
-    std::unique_ptr<NetworkManager> _net;
+    std::unique_ptr<test::UiServices> _services;
+    LocalizationManager* _lang = nullptr;
+    NetworkManager* _net = nullptr;
     std::unique_ptr<HelpLegalModal> _m;
 };
 
-void TestHelpLegal::initTestCase() {
-    QVERIFY(_dir.isValid());
-    Storage::set_data_dir(_dir.path());
-    _audio = std::make_unique<AudioManager>();
-}
-
 void TestHelpLegal::init() {
-    _lang = std::make_unique<LocalizationManager>();
+    _m.reset();
+    _services = std::make_unique<test::UiServices>();
+    _lang = _services->lang.get();
+    _net = _services->network.get();
     _lang->set_language(QStringLiteral("en"));
-    _net = std::make_unique<NetworkManager>(_store);
     _m = std::make_unique<HelpLegalModal>();
-    _m->set_lang(_lang.get());
-    _m->set_audio(_audio.get());
-    _m->set_network(_net.get());
+    _m->set_lang(_lang);
+    _m->set_audio(_services->audio.get());
+    _m->set_network(_net);
     _m->set_support_email(QStringLiteral("help@gillwick.example"));
 }
 
@@ -341,14 +330,7 @@ void TestHelpLegal::deletion_request_opens_mail_and_stays() {
 
 void TestHelpLegal::layout_in_a_window() {
     QQuickView view;
-    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    view.engine()->rootContext()->setContextProperty(QStringLiteral("Lang"), _lang.get());
-    view.engine()->rootContext()->setContextProperty(QStringLiteral("AudioManager"), _audio.get());
-    view.engine()->rootContext()->setContextProperty(QStringLiteral("NetworkManager"), _net.get());
-    view.engine()->rootContext()->setContextProperty(
-        QStringLiteral("AppSettings"),
-        QVariantMap{{QStringLiteral("support_email"), QStringLiteral("help@gillwick.example")},
-                    {QStringLiteral("mobile"), false}});
+    _services->expose_to(*view.engine(), QStringLiteral("help@gillwick.example"));
     QQmlComponent c(view.engine());
     c.setData("import QtQuick\nimport Gillwick.Scenes\n"
               "Item { width: 1280; height: 720\n"
