@@ -51,9 +51,13 @@ GameServer::GameServer(const ServerConfig& config, QObject* parent)
                         responder.write(QHttpServerResponder::StatusCode::UpgradeRequired);
                     }
                 });
+    _realtime.set_threads(config.threads);
     connect(&_http, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
         while (_http.hasPendingWebSocketConnections()) {
-            _realtime.accept(_http.nextPendingWebSocketConnection().release());
+            QWebSocket* socket = _http.nextPendingWebSocketConnection().release();
+            QTcpSocket* tcp =
+                _tcp ? _tcp->take_socket(socket->peerAddress(), socket->peerPort()) : nullptr;
+            _realtime.accept(socket, tcp);
         }
     });
 }
@@ -76,6 +80,7 @@ quint16 GameServer::listen() {
         return 0;
     }
     _http.bind(tcp);
+    _tcp = tcp;
     _port = tcp->serverPort();
     _realtime.start();
     return _port;

@@ -12,6 +12,7 @@
 namespace gw {
 
 class AccountDirectory;
+class GuardedTcpServer;
 
 // HTTP under /api/ and the realtime WebSocket at /ws on one port.
 class GameServer : public QObject {
@@ -41,6 +42,7 @@ private:
     RoomRegistry _rooms;
     NotificationHub _notifications;
     RealtimeService _realtime;
+    GuardedTcpServer* _tcp = nullptr; // owned by the HTTP server
     quint16 _port = 0;
 };
 

@@ -66,9 +66,13 @@ std::optional<ServerConfig> ServerConfig::parse(const QStringList& args, QString
         {QStringLiteral("guest-logins-per-minute")},
         QStringLiteral("Guest sign-ins at most from one address in a minute (default 20)."),
         QStringLiteral("N"));
+    const QCommandLineOption threads(
+        {QStringLiteral("threads")},
+        QStringLiteral("Threads for the rooms and realtime links (0: one per core)."),
+        QStringLiteral("N"), QStringLiteral("0"));
     parser.addOptions({host, port, data_dir, db, rate, seed, jwks, audience, issuer, admin, lag,
                        jitter, max_connections, per_address, budget, rooms_per_address,
-                       guest_logins});
+                       guest_logins, threads});
     if (!parser.parse(args)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -139,6 +143,12 @@ std::optional<ServerConfig> ServerConfig::parse(const QStringList& args, QString
             return std::nullopt;
         }
         *field = n;
+    }
+    config.threads = parser.value(threads).toInt(&ok);
+    if (!ok || config.threads < 0 || config.threads > ServerConfig::MAX_THREADS) {
+        *error =
+            QStringLiteral("--threads needs a number from 0 to %1").arg(ServerConfig::MAX_THREADS);
+        return std::nullopt;
     }
     config.data_dir = parser.value(data_dir);
     config.db_url = parser.value(db);

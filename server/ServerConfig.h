@@ -33,6 +33,9 @@ struct ServerConfig {
     // minute; unset keeps the built-in limits. A load test from one machine raises them.
     std::optional<int> max_rooms_per_address;
     std::optional<int> guest_logins_per_minute;
+    // Threads that step the rooms and serve the realtime links; 0: one per core.
+    int threads = 0;
+    static constexpr int MAX_THREADS = 256;
     // Every realtime frame the server sends waits fake_lag_ms ± fake_jitter_ms, in order, so a
     // client can be tried against a distant server on one machine. 0: sent at once.
     int fake_lag_ms = 0;

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QHostAddress>
+#include <QMutex>
 #include <QTcpSocket>
 #include <QTimer>
 #include <algorithm>
@@ -12,15 +13,24 @@ namespace gw {
 
 // Open connections in all and per peer address; shared with each connection's watch, which
 // may outlive the listening socket.
+// A connection may end on another thread than the one that opened it.
 struct GuardedTcpServer::Tally {
+    mutable QMutex mutex;
     int total = 0;
     QHash<QHostAddress, int> per_address;
 
+    bool full(const QHostAddress& address, const ConnectionLimits& limits) const {
+        const QMutexLocker lock(&mutex);
+        return total >= limits.max_connections ||
+               per_address.value(address) >= limits.max_connections_per_address;
+    }
     void add(const QHostAddress& address) {
+        const QMutexLocker lock(&mutex);
         ++total;
         ++per_address[address];
     }
     void remove(const QHostAddress& address) {
+        const QMutexLocker lock(&mutex);
         --total;
         const auto it = per_address.find(address);
         if (it != per_address.end() && --*it <= 0) {
@@ -159,13 +169,14 @@ public:
         , _socket(socket)
         , _limits(limits)
         , _tally(std::move(tally))
-        , _address(socket->peerAddress()) {
+        , _address(socket->peerAddress())
+        , _timer(new QTimer(this)) {
         _tally->add(_address);
         // Connected before the HTTP server sees the socket, so this runs first on every read.
         // A WebSocket upgrade disconnects every slot of the socket, this one included.
         _link = connect(socket, &QTcpSocket::readyRead, this, &RequestWatch::_on_ready_read);
-        _timer.setSingleShot(true);
-        connect(&_timer, &QTimer::timeout, this, &RequestWatch::_on_deadline);
+        _timer->setSingleShot(true);
+        connect(_timer, &QTimer::timeout, this, &RequestWatch::_on_deadline);
         _arm(Wait::Head, _limits.head_time_ms);
     }
     ~RequestWatch() override { _tally->remove(_address); }
@@ -259,7 +270,7 @@ private:
         if (_close_after) {
             // The HTTP server answers within this read; the close follows its answer.
             _mode = Mode::Done;
-            _timer.stop();
+            _timer->stop();
             QTimer::singleShot(0, _socket, [socket = _socket] { send_off(socket); });
             return;
         }
@@ -281,7 +292,7 @@ private:
 
     void _arm(Wait wait, qint64 ms) {
         _wait = wait;
-        _timer.start(int(std::clamp<qint64>(ms, 0, INT_MAX)));
+        _timer->start(int(std::clamp<qint64>(ms, 0, INT_MAX)));
     }
 
     // `first` tells whether the refused request's bytes start this read. When an earlier
@@ -289,7 +300,7 @@ private:
     // and the refusal follows its answer.
     void _refuse(const Refusal& why, qint64 still_coming, bool first) {
         _mode = Mode::Done;
-        _timer.stop();
+        _timer->stop();
         const QByteArray reply = refusal(why.status, why.reason, why.message);
         _discard_left = std::max<qint64>(0, still_coming);
         QTimer::singleShot(LINGER_MS, _socket, [socket = _socket] { socket->abort(); });
@@ -313,7 +324,7 @@ private:
     std::shared_ptr<GuardedTcpServer::Tally> _tally;
     QHostAddress _address;
     QMetaObject::Connection _link;
-    QTimer _timer;
+    QTimer* _timer;
     Mode _mode = Mode::Head;
     Wait _wait = Wait::Head;
     QByteArray _head;
@@ -332,7 +343,18 @@ GuardedTcpServer::GuardedTcpServer(const ConnectionLimits& limits, QObject* pare
 GuardedTcpServer::~GuardedTcpServer() = default;
 
 int GuardedTcpServer::connection_count() const {
+    const QMutexLocker lock(&_tally->mutex);
     return _tally->total;
+}
+
+QTcpSocket* GuardedTcpServer::take_socket(const QHostAddress& peer, quint16 port) {
+    for (QTcpSocket* socket : findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly)) {
+        if (socket->peerPort() == port && socket->peerAddress() == peer) {
+            socket->setParent(nullptr);
+            return socket;
+        }
+    }
+    return nullptr;
 }
 
 void GuardedTcpServer::incomingConnection(qintptr handle) {
@@ -342,8 +364,7 @@ void GuardedTcpServer::incomingConnection(qintptr handle) {
         return;
     }
     const QHostAddress address = socket->peerAddress();
-    if (_tally->total >= _limits.max_connections ||
-        _tally->per_address.value(address) >= _limits.max_connections_per_address) {
+    if (_tally->full(address, _limits)) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         socket->write(refusal(503, "Service Unavailable", "The server is full, try again soon."));
         send_off(socket);

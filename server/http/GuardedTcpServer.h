@@ -2,6 +2,7 @@
 
 #include "server/ConnectionLimits.h"
 
+#include <QHostAddress>
 #include <QTcpServer>
 #include <memory>
 
@@ -31,6 +32,9 @@ public:
     ~GuardedTcpServer() override;
 
     int connection_count() const;
+    // Hands over the socket of an upgraded connection (found by its peer), parent and all, so
+    // that it can move to another thread with its WebSocket; null when there is none.
+    QTcpSocket* take_socket(const QHostAddress& peer, quint16 port);
 
     struct Tally;
 

@@ -5,6 +5,7 @@
 #include "server/NotificationHub.h"
 #include "server/RateLimiter.h"
 #include "server/realtime/LinkWriter.h"
+#include "server/realtime/WorkerPool.h"
 #include "server/rooms/RoomRegistry.h"
 #include "server/sim/SimValues.h"
 #include "server/sim/Species.h"
@@ -15,6 +16,9 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
+#include <QTcpSocket>
+#include <QThread>
 #include <QWebSocket>
 #include <algorithm>
 #include <cmath>
@@ -27,11 +31,16 @@ using json::read_int;
 using json::read_string;
 
 struct RealtimeService::Connection {
+    quint64 id = 0;
     QWebSocket* socket = nullptr;
+    // The TCP socket under it, when the server handed it over; deleted with it.
+    QPointer<QTcpSocket> tcp;
+    // The worker thread the sockets live on; -1 for the service's own thread.
+    int worker = -1;
     // The peer's address, and a key of this link alone, for the abuse limits.
     QString address;
     QString link_key;
-    std::unique_ptr<LinkWriter> out;
+    LinkWriter* out = nullptr; // the socket's child
     bool authed = false;
     QString player_id;
     QString nickname;
@@ -50,6 +59,8 @@ struct RealtimeService::Connection {
     int flood_windows = 0;
     qint64 over_since_ms = -1;
     bool missed_rooms = false;
+    // This tick's frames of the link's room.
+    const RoomWork* frames = nullptr;
 };
 
 namespace {
@@ -90,6 +101,7 @@ RealtimeService::RealtimeService(RoomRegistry& rooms, NotificationHub& notificat
     , _rooms(rooms)
     , _tick_rate(std::clamp(tick_rate, 1, 60))
     , _rng(seed, 0x7ea1ULL) {
+    _encoders.push_back(std::make_unique<TickEncoder>());
     _timer.setTimerType(Qt::PreciseTimer);
     _timer.setInterval(1000 / _tick_rate);
     connect(&_timer, &QTimer::timeout, this, &RealtimeService::tick);
@@ -101,59 +113,128 @@ RealtimeService::RealtimeService(RoomRegistry& rooms, NotificationHub& notificat
                 _send(*c, message("left_room"));
             }
         }
+        _room_workers.remove(id);
     });
     connect(&notifications, &NotificationHub::notification_posted, this,
             &RealtimeService::_push_notification);
 }
 
 RealtimeService::~RealtimeService() {
-    for (const auto& c : _connections) {
-        c->socket->disconnect(this);
-        c->socket->abort();
-        c->socket->deleteLater();
+    // Each pair of sockets is deleted on its own thread.
+    const auto close_on = [this](int worker) {
+        for (const auto& c : _connections) {
+            if (c->worker == worker) {
+                c->socket->disconnect(this);
+                c->socket->abort();
+                delete c->socket;
+                delete c->tcp.data();
+            }
+        }
+    };
+    close_on(-1);
+    if (_pool) {
+        _pool->run_on_all(close_on);
     }
+}
+
+void RealtimeService::set_threads(int threads) {
+    if (threads <= 0) {
+        threads = QThread::idealThreadCount();
+    }
+    _pool.reset();
+    _encoders.resize(1);
+    if (threads > 1) {
+        _pool = std::make_unique<WorkerPool>(threads);
+        while (int(_encoders.size()) < threads) {
+            _encoders.push_back(std::make_unique<TickEncoder>());
+        }
+    }
+}
+
+int RealtimeService::thread_count() const {
+    return _pool ? _pool->size() : 1;
+}
+
+std::vector<int> RealtimeService::links_per_thread() const {
+    std::vector<int> counts(std::size_t(_pool ? _pool->size() + 1 : 1), 0);
+    for (const auto& c : _connections) {
+        ++counts[std::size_t(c->worker + 1)];
+    }
+    return counts;
 }
 
 void RealtimeService::start() {
     _timer.start();
 }
 
-void RealtimeService::accept(QWebSocket* socket) {
-    socket->setParent(this);
+void RealtimeService::accept(QWebSocket* socket, QTcpSocket* tcp) {
+    socket->setParent(nullptr);
     socket->setMaxAllowedIncomingMessageSize(MAX_INCOMING_BYTES);
     socket->setMaxAllowedIncomingFrameSize(MAX_INCOMING_BYTES);
     if (socket->requestUrl().path() != QLatin1StringView("/ws")) {
         socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("unknown path"));
         socket->deleteLater();
+        if (tcp != nullptr) {
+            tcp->deleteLater();
+        }
         return;
     }
     auto c = std::make_unique<Connection>();
+    c->id = ++_links_opened;
     c->socket = socket;
-    c->out = std::make_unique<LinkWriter>(socket, _fake_lag_ms, _fake_jitter_ms, _rng.next_u32());
+    c->tcp = tcp;
+    c->out = new LinkWriter(socket, _fake_lag_ms, _fake_jitter_ms, _rng.next_u32());
     c->address = RateLimiter::address_key(socket->peerAddress());
-    c->link_key = QString::number(++_links_opened);
+    c->link_key = QString::number(c->id);
     c->tokens_ms = Clock::system().monotonic_ms();
     c->opened_ms = c->tokens_ms;
-    Connection* raw = c.get();
-    _connections.push_back(std::move(c));
-    connect(socket, &QWebSocket::textMessageReceived, this,
-            [this, raw](const QString& text) { _on_text(*raw, text); });
+    const quint64 id = c->id;
+    // The link's messages come to this thread in order; one that has dropped is not found.
+    connect(socket, &QWebSocket::textMessageReceived, this, [this, id](const QString& text) {
+        if (Connection* link = _by_id.value(id)) {
+            _on_text(*link, text);
+        }
+    });
     // Queued, so a link that drops while a message of it is handled goes away afterwards.
     connect(
-        socket, &QWebSocket::disconnected, this, [this, socket] { _drop(socket); },
-        Qt::QueuedConnection);
+        socket, &QWebSocket::disconnected, this, [this, id] { _drop(id); }, Qt::QueuedConnection);
+    _by_id.insert(id, c.get());
+    _connections.push_back(std::move(c));
+    // A link's sockets live on one worker thread for good; only that thread uses them. They
+    // move once the upgrade that brought them here has finished with them.
+    if (_pool && tcp != nullptr && tcp->parent() == nullptr) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, id] {
+                Connection* link = _by_id.value(id);
+                if (link == nullptr || link->tcp.isNull()) {
+                    return;
+                }
+                link->worker = _next_link_worker++ % _pool->size();
+                QThread* thread = _pool->thread(link->worker);
+                link->tcp->moveToThread(thread);
+                link->socket->moveToThread(thread);
+            },
+            Qt::QueuedConnection);
+    }
 }
 
-void RealtimeService::_drop(QWebSocket* socket) {
+void RealtimeService::_drop(quint64 id) {
     const auto it = std::find_if(_connections.begin(), _connections.end(),
-                                 [socket](const auto& c) { return c->socket == socket; });
+                                 [id](const auto& c) { return c->id == id; });
     if (it == _connections.end()) {
         return;
     }
     _leave_room(**it);
+    QWebSocket* socket = (*it)->socket;
+    QTcpSocket* tcp = (*it)->tcp.data();
+    _by_id.remove(id);
     _connections.erase(it);
     socket->disconnect(this);
     socket->deleteLater();
+    if (tcp != nullptr) {
+        tcp->deleteLater();
+    }
 }
 
 void RealtimeService::_send(Connection& c, const QJsonObject& msg) {
@@ -525,7 +606,7 @@ void RealtimeService::_close_silent_links() {
         if (c->closing) {
             if (now - c->closing_ms > _auth_time_limit_ms) {
                 // A peer that never answers the closing handshake loses its socket outright.
-                c->socket->abort();
+                c->out->abort();
             }
         } else if (!c->authed && now - c->opened_ms > _auth_time_limit_ms) {
             c->closing = true;
@@ -559,7 +640,7 @@ void RealtimeService::_check_unsent() {
                 c->over_since_ms = now;
             } else if (now - c->over_since_ms > _limits.stalled_link_ms) {
                 // A close frame would wait behind what is stuck; the socket goes at once.
-                c->socket->abort();
+                c->out->abort();
             }
             continue;
         }
@@ -573,11 +654,44 @@ void RealtimeService::_check_unsent() {
     }
 }
 
+void RealtimeService::_step_room(RoomWork& work, TickEncoder& encoder, double dt) {
+    Room& room = *work.room;
+    room.step(dt);
+    work.full_due = room.take_full_foods_due();
+    if (!work.members.empty()) {
+        bool full = work.full_due;
+        bool added = false;
+        for (const Connection* c : work.members) {
+            full = full || c->needs_full_foods;
+            added = added || !c->needs_full_foods;
+        }
+        encoder.begin(room.sim());
+        if (full) {
+            work.full = QString::fromUtf8(encoder.full_frame());
+        }
+        if (added && !work.full_due) {
+            work.added = QString::fromUtf8(encoder.added_frame());
+        }
+    }
+    room.sim().clear_tick_outputs();
+}
+
+void RealtimeService::_send_ticks(const std::vector<Connection*>& links) {
+    for (Connection* c : links) {
+        if (!_has_room(*c)) {
+            c->needs_full_foods = true;
+            continue;
+        }
+        const RoomWork& frames = *c->frames;
+        c->out->send(frames.full_due || c->needs_full_foods ? frames.full : frames.added);
+        c->needs_full_foods = false;
+    }
+}
+
 void RealtimeService::tick() {
     const double dt = 1.0 / _tick_rate;
     _close_silent_links();
     _check_unsent();
-    _rooms.step(dt);
 
     QHash<QString, std::vector<Connection*>> members;
     int lobby = 0;
@@ -593,30 +707,41 @@ void RealtimeService::tick() {
     }
     _rooms.set_lobby_count(lobby);
 
+    // Each room belongs to one worker, which steps it and writes its frames.
+    const int workers = thread_count();
+    std::vector<std::vector<RoomWork>> rooms(static_cast<std::size_t>(workers));
     for (const auto& room : _rooms.rooms()) {
-        const auto it = members.constFind(room->id());
-        const bool full_due = room->take_full_foods_due();
-        if (it != members.cend()) {
-            _encoder.begin(room->sim());
-            QString added;
-            QString full;
-            for (Connection* c : *it) {
-                if (!_has_room(*c)) {
-                    c->needs_full_foods = true;
-                    continue;
-                }
-                QString& text = (full_due || c->needs_full_foods) ? full : added;
-                if (text.isEmpty()) {
-                    text =
-                        QString::fromUtf8(full_due || c->needs_full_foods ? _encoder.full_frame()
-                                                                          : _encoder.added_frame());
-                }
-                c->out->send(text);
-                c->needs_full_foods = false;
+        auto owner = _room_workers.find(room->id());
+        if (owner == _room_workers.end()) {
+            owner = _room_workers.insert(room->id(), _next_room_worker++ % workers);
+        }
+        rooms[std::size_t(*owner)].push_back(
+            {room.get(), members.value(room->id()), false, {}, {}});
+    }
+    const auto step_rooms = [&](int worker) {
+        TickEncoder& encoder = *_encoders[std::size_t(worker)];
+        for (RoomWork& work : rooms[std::size_t(worker)]) {
+            _step_room(work, encoder, dt);
+        }
+    };
+    // Then each link's thread sends it its room's frame.
+    std::vector<std::vector<Connection*>> links(static_cast<std::size_t>(workers) + 1);
+    for (const auto& work : rooms) {
+        for (const RoomWork& w : work) {
+            for (Connection* c : w.members) {
+                c->frames = &w;
+                links[std::size_t(c->worker + 1)].push_back(c);
             }
         }
-        room->sim().clear_tick_outputs();
     }
+    if (_pool) {
+        _pool->run_on_all(step_rooms);
+        _pool->run_on_all([&](int worker) { _send_ticks(links[std::size_t(worker + 1)]); });
+    } else {
+        step_rooms(0);
+    }
+    _send_ticks(links[0]);
+    _rooms.close_expired();
 
     _since_rooms_push += dt;
     // Lobby lists follow changes, at most once a second.

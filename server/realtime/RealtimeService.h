@@ -6,17 +6,20 @@
 
 #include "core/Rng.h"
 
+#include <QHash>
 #include <QJsonObject>
 #include <QObject>
 #include <QTimer>
 #include <memory>
 #include <vector>
 
+class QTcpSocket;
 class QWebSocket;
 
 namespace gw {
 
 class AccountDirectory;
+class WorkerPool;
 class NotificationHub;
 class Room;
 class RoomRegistry;
@@ -54,8 +57,15 @@ public:
 
     void set_account_directory(const AccountDirectory* accounts) { _accounts = accounts; }
 
-    // Takes over an opened WebSocket.
-    void accept(QWebSocket* socket);
+    // Takes over an opened WebSocket and, when given, the TCP socket under it; with worker
+    // threads, the pair moves to one of them for good.
+    void accept(QWebSocket* socket, QTcpSocket* tcp = nullptr);
+    // Rooms are stepped, and links served, on this many threads (0: one per core; 1: all on
+    // the calling thread). Set before the first link opens.
+    void set_threads(int threads);
+    int thread_count() const;
+    // Links per thread: the service's own first, then each worker's.
+    std::vector<int> links_per_thread() const;
     // Starts sending ticks at the tick rate.
     void start();
     // One tick: advances every room by 1 / tick rate and sends the ticks.
@@ -78,6 +88,14 @@ public:
 
 private:
     struct Connection;
+    // One room's tick: its members, and the frames written for them.
+    struct RoomWork {
+        Room* room;
+        std::vector<Connection*> members;
+        bool full_due = false;
+        QString full;
+        QString added;
+    };
 
     void _on_text(Connection& c, const QString& text);
     void _handle_auth(Connection& c, const QJsonObject& msg);
@@ -92,7 +110,9 @@ private:
     void _check_unsent();
     bool _has_room(const Connection& c) const;
     bool _count_message(Connection& c);
-    void _drop(QWebSocket* socket);
+    void _drop(quint64 id);
+    void _step_room(RoomWork& work, TickEncoder& encoder, double dt);
+    void _send_ticks(const std::vector<Connection*>& links);
     void _send(Connection& c, const QJsonObject& msg);
     void _send_join_error(Connection& c, const QString& message);
     void _send_rooms(Connection& c);
@@ -106,8 +126,13 @@ private:
     int _tick_rate;
     Rng _rng;
     QTimer _timer;
-    TickEncoder _encoder;
+    std::vector<std::unique_ptr<TickEncoder>> _encoders;
+    std::unique_ptr<WorkerPool> _pool;
+    QHash<QString, int> _room_workers;
+    int _next_room_worker = 0;
+    int _next_link_worker = 0;
     std::vector<std::unique_ptr<Connection>> _connections;
+    QHash<quint64, Connection*> _by_id;
     bool _rooms_dirty = false;
     double _since_rooms_push = 0.0;
     qint64 _auth_time_limit_ms = AUTH_TIME_LIMIT_MS;

@@ -118,6 +118,10 @@ void RoomRegistry::step(double dt) {
     for (const auto& room : _rooms) {
         room->step(dt);
     }
+    close_expired();
+}
+
+void RoomRegistry::close_expired() {
     const auto before = _rooms.size();
     QStringList closed;
     std::erase_if(_rooms, [&](const std::unique_ptr<Room>& room) {

@@ -57,6 +57,8 @@ public:
 
     // Advances every room by dt and closes created rooms that stayed empty too long.
     void step(double dt);
+    // Closes the created rooms left empty too long (step does it after stepping every room).
+    void close_expired();
     // Room lists shown elsewhere are out of date (players came or went, rooms opened or closed).
     void mark_changed() { Q_EMIT rooms_changed(); }
 

@@ -12,6 +12,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -211,6 +212,8 @@ class TestServerProtocol : public QObject {
 
 private Q_SLOTS:
     void init() {
+        // A socket touched from a thread it does not live on makes Qt say so.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("(another|different) thread")));
         ServerConfig config;
         config.port = 0;
         config.seed = 7;
@@ -977,6 +980,69 @@ private Q_SLOTS:
         QVERIFY(wrong.received.isEmpty());
     }
 
+    // Rooms step on worker threads and each link is served from one of them; play works the
+    // same as on one thread, across rooms that different threads own.
+    void rooms_and_links_spread_over_threads_data() {
+        QTest::addColumn<int>("threads");
+        QTest::newRow("one thread") << 1;
+        QTest::newRow("three threads") << 3;
+    }
+    void rooms_and_links_spread_over_threads() {
+        QFETCH(int, threads);
+        ServerConfig config;
+        config.port = 0;
+        config.seed = 9;
+        config.threads = threads;
+        GameServer server(config);
+        const quint16 port = server.listen();
+        QVERIFY(port != 0);
+        QCOMPARE(server.realtime().thread_count(), threads);
+        const QStringList rooms = {QStringLiteral("perm_coral"), QStringLiteral("perm_wreck"),
+                                   QStringLiteral("perm_trench"), QStringLiteral("perm_lagoon")};
+        std::vector<std::unique_ptr<Client>> clients;
+        QStringList ids;
+        for (int i = 0; i < 8; ++i) {
+            clients.push_back(std::make_unique<Client>(port));
+            QVERIFY(clients.back()->wait_open());
+            ids.append(
+                clients.back()->auth(QStringLiteral("p_spread%1").arg(i, 4, 10, QLatin1Char('0'))));
+            QVERIFY(clients.back()->join(rooms.at(i % rooms.size())));
+        }
+        for (int i = 0; i < 8; ++i) {
+            QVERIFY2(
+                tick_where(*clients[std::size_t(i)],
+                           [&](const QJsonObject& d) { return fish_in(d, ids.at(i)).has_value(); }),
+                qPrintable(ids.at(i)));
+        }
+        const std::vector<int> per_thread = server.realtime().links_per_thread();
+        if (threads > 1) {
+            QCOMPARE(per_thread.front(), 0);
+            QVERIFY(std::count_if(per_thread.begin() + 1, per_thread.end(),
+                                  [](int n) { return n > 0; }) >= 2);
+        } else {
+            QCOMPARE(per_thread, std::vector<int>{8});
+        }
+        // Every link moves through every room: the room's thread and the link's seldom match.
+        for (int hop = 1; hop < rooms.size(); ++hop) {
+            for (int i = 0; i < 8; ++i) {
+                Client& c = *clients[std::size_t(i)];
+                const auto joined = c.join(rooms.at((i + hop) % rooms.size()));
+                QVERIFY(joined);
+                QCOMPARE(joined->value(QLatin1StringView("action")).toString(),
+                         QStringLiteral("room_joined"));
+            }
+            for (int i = 0; i < 8; ++i) {
+                const auto full = tick_where(*clients[std::size_t(i)], [&](const QJsonObject& d) {
+                    return d.value(QLatin1StringView("foodsFull")).toBool() &&
+                           fish_in(d, ids.at(i)).has_value();
+                });
+                QVERIFY(full);
+            }
+        }
+        clients.clear();
+        QTRY_COMPARE(server.realtime().connection_count(), 0);
+    }
+
     void fake_lag_holds_frames_back_in_order_data() {
         QTest::addColumn<int>("lag");
         QTest::addColumn<int>("jitter");
@@ -1066,6 +1132,8 @@ private Q_SLOTS:
         QTest::newRow("unsent budget") << QStringList{"--unsent-budget-mb", "64"} << true << 0 << 0;
         QTest::newRow("no unsent budget")
             << QStringList{"--unsent-budget-mb", "0"} << false << 0 << 0;
+        QTest::newRow("threads") << QStringList{"--threads", "6"} << true << 0 << 0;
+        QTest::newRow("too many threads") << QStringList{"--threads", "100000"} << false << 0 << 0;
         QTest::newRow("per-address cap not a number")
             << QStringList{"--max-connections-per-address", "many"} << false << 0 << 0;
     }
@@ -1087,6 +1155,8 @@ private Q_SLOTS:
         const int cap = args.indexOf(QStringLiteral("--max-connections"));
         QCOMPARE(config->limits.max_connections,
                  cap < 0 ? ConnectionLimits{}.max_connections : args.at(cap + 1).toInt());
+        const int threads = args.indexOf(QStringLiteral("--threads"));
+        QCOMPARE(config->threads, threads < 0 ? 0 : args.at(threads + 1).toInt());
         const int mb = args.indexOf(QStringLiteral("--unsent-budget-mb"));
         QCOMPARE(config->limits.unsent_budget_bytes,
                  mb < 0 ? ConnectionLimits{}.unsent_budget_bytes
