@@ -167,6 +167,9 @@ bool DragScroller::_on_shown_bar(QPointF scene_pos) const {
 }
 
 void DragScroller::_clear() {
+    // A gesture that ended here no longer needs to hold on to its pointer.
+    setKeepMouseGrab(false);
+    setKeepTouchGrab(false);
     const bool changed = _tracking || _dragging || _velocity != 0.0;
     _tracking = false;
     _pointer = NO_POINTER;
