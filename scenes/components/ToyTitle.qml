@@ -17,27 +17,34 @@ Item {
     implicitWidth: face.implicitWidth + titleStyle.shadow_thickness
     implicitHeight: face.implicitHeight + titleStyle.shadow_offset_y + titleStyle.shadow_thickness
 
-    // The shadow is the text drawn a few times around its offset, so it has some thickness.
-    Repeater {
-        model: [Qt.point(0, 0), Qt.point(-root.titleStyle.shadow_thickness / 2, 0),
-                Qt.point(root.titleStyle.shadow_thickness / 2, 0),
-                Qt.point(0, root.titleStyle.shadow_thickness / 2)]
-        Text {
-            required property point modelData
-            x: face.x + root.titleStyle.shadow_offset_x + modelData.x
-            y: face.y + root.titleStyle.shadow_offset_y + modelData.y
-            width: face.width
-            height: face.height
-            text: face.text
-            font: face.font
-            color: Qt.rgba(root.titleStyle.shadow_color.r, root.titleStyle.shadow_color.g,
-                           root.titleStyle.shadow_color.b, root.titleStyle.shadow_color.a / 2)
-            horizontalAlignment: face.horizontalAlignment
-            verticalAlignment: face.verticalAlignment
-            wrapMode: face.wrapMode
-            elide: face.elide
-            fontSizeMode: face.fontSizeMode
-            minimumPixelSize: face.minimumPixelSize
+    // The shadow is the text drawn a few times around its offset, so it has some thickness;
+    // the copies are flattened into one layer first, so where they overlap the shadow keeps
+    // its own alpha.
+    Item {
+        anchors.fill: parent
+        opacity: root.titleStyle.shadow_color.a
+        layer.enabled: face.text.length > 0 && opacity > 0
+        Repeater {
+            model: [Qt.point(0, 0), Qt.point(-root.titleStyle.shadow_thickness / 2, 0),
+                    Qt.point(root.titleStyle.shadow_thickness / 2, 0),
+                    Qt.point(0, root.titleStyle.shadow_thickness / 2)]
+            Text {
+                required property point modelData
+                x: face.x + root.titleStyle.shadow_offset_x + modelData.x
+                y: face.y + root.titleStyle.shadow_offset_y + modelData.y
+                width: face.width
+                height: face.height
+                text: face.text
+                font: face.font
+                color: Qt.rgba(root.titleStyle.shadow_color.r, root.titleStyle.shadow_color.g,
+                               root.titleStyle.shadow_color.b, 1)
+                horizontalAlignment: face.horizontalAlignment
+                verticalAlignment: face.verticalAlignment
+                wrapMode: face.wrapMode
+                elide: face.elide
+                fontSizeMode: face.fontSizeMode
+                minimumPixelSize: face.minimumPixelSize
+            }
         }
     }
     Text {
