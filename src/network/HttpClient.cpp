@@ -107,6 +107,12 @@ void HttpClient::send(const HttpRequest& request, QObject* context, Callback cal
 
     // The reply is freed whatever happens to the context.
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, timed_out, account = request.account] {
+                if (_observer && !*timed_out)
+                    _observer(account,
+                              reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
+            });
     connect(reply, &QNetworkReply::finished, context ? context : this,
             [reply, timed_out, callback = std::move(callback)] {
                 HttpReply out;

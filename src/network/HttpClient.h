@@ -25,6 +25,8 @@ struct HttpRequest {
     int time_limit_ms = 0;
     // Sent as "Authorization: Bearer <token>" when not empty.
     QString bearer_token;
+    // The account (user id) the request speaks for, if any; only the reply observer reads it.
+    QString account;
 
     static HttpRequest get(QString path, int time_limit_ms);
     static HttpRequest post(QString path, QJsonObject body, int time_limit_ms);
@@ -64,6 +66,12 @@ public:
     // RFC 3986 unreserved set.
     QUrl url_for(const HttpRequest& request) const;
 
+    // Sees every reply's status with the request's account before the callback, whether or not
+    // the callback's context still exists.
+    void set_reply_observer(std::function<void(const QString& account, int status)> observer) {
+        _observer = std::move(observer);
+    }
+
     // `context` guards the callback: when it is destroyed first, the reply is dropped. Without a
     // context the callback lives as long as this client.
     void send(const HttpRequest& request, QObject* context, Callback callback);
@@ -71,6 +79,7 @@ public:
 private:
     QNetworkAccessManager* _network;
     std::function<QUrl()> _base;
+    std::function<void(const QString&, int)> _observer;
     int _limit_override_ms = 0;
 };
 

@@ -164,6 +164,9 @@ Q_SIGNALS:
     void player_stats_updated();
     void online_count_updated(qint64 count);
     void notification_action_triggered(const QString& action, const QString& room_id);
+    // The server answered 401 to a request of the stored identity (a lost or expired token):
+    // its progress no longer syncs. Sent once per identity; the lobby can offer to sign in.
+    void session_expired();
     // The screen to show next, by layout path; the app's screen manager loads it.
     void screen_change_requested(const QString& path);
 

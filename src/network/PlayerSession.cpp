@@ -79,6 +79,10 @@ QJsonObject PlayerSession::to_record() const {
     o.insert(K_EATEN, _f.total_fish_eaten);
     o.insert(K_HIGHEST, _f.highest_score);
     o.insert(K_MATCHES, _f.matches_played);
+    // Only the copy that was already there, and only until the store holds it.
+    if (!_unmoved_token.isEmpty() && _unmoved_token == _f.jwt_token) {
+        o.insert(K_OLD_TOKEN, _unmoved_token);
+    }
     return o;
 }
 
@@ -110,10 +114,23 @@ bool PlayerSession::load() {
     const QString old_token = json::read_string(*record, K_OLD_TOKEN);
     const QString stored = _store.read_token();
     _f.jwt_token = stored.isEmpty() ? old_token : stored;
+    _unmoved_token.clear();
     if (record->contains(K_OLD_TOKEN)) {
-        // A file from before the credential store holds the token in plain text: move it into
-        // the store and rewrite the file without it at once.
-        save();
+        if (!stored.isEmpty() || old_token.isEmpty()) {
+            // The store already holds the token (or the key holds none): drop the key now.
+            save();
+        } else {
+            // A file from before the credential store holds the token in plain text. It leaves
+            // the file only once the store holds it, else a failed move would lose its only copy.
+            _unmoved_token = old_token;
+            _store.write_token_confirmed(
+                old_token, [this, alive = std::weak_ptr<bool>(_alive), old_token](bool held) {
+                    if (!alive.expired() && held && _unmoved_token == old_token) {
+                        _unmoved_token.clear();
+                        save();
+                    }
+                });
+        }
     }
     return !_f.user_id.isEmpty();
 }
@@ -126,6 +143,7 @@ bool PlayerSession::save() {
 }
 
 void PlayerSession::clear() {
+    _unmoved_token.clear();
     Storage::remove(QString::fromLatin1(FILE_NAME));
     _store.remove_token();
     _f.player_id.clear();

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace gw {
 
@@ -14,7 +15,8 @@ struct SessionFields {
     QString player_id;
     QString user_id;
     QString nickname = QStringLiteral("Acemi_Balik");
-    // Held in memory and in the credential store only; never in the session file.
+    // Held in memory and in the credential store only; never written to the session file (an
+    // old file's own copy stays there only until the store holds it).
     QString jwt_token;
     QString auth_provider = QStringLiteral("guest");
     QString user_email;
@@ -72,6 +74,11 @@ private:
     QString _own_fish_id = QStringLiteral("clownfish");
     std::function<QString()> _get_fish;
     std::function<void(const QString&)> _set_fish;
+    // A token read from an old session file that the store does not hold yet; the file keeps
+    // it until then.
+    QString _unmoved_token;
+    // Tells a late answer of the store that this session is gone.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 } // namespace gw

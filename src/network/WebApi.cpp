@@ -66,6 +66,17 @@ WebApi::WebApi(NetworkManager& nm, NativePluginHost& plugins)
         url.setPort(_nm.server_http_port);
         return url;
     });
+    _http.set_reply_observer(
+        [this](const QString& account, int status) { _note_reply(account, status); });
+}
+
+void WebApi::_note_reply(const QString& account, int status) {
+    if (status != 401 || account.isEmpty() || account != _nm.user_id || account == _expired_account)
+        return;
+    _expired_account = account;
+    qInfo().noquote() << "[NetworkManager] The server no longer accepts this player's sign-in "
+                         "(HTTP 401); progress syncs again after signing in";
+    Q_EMIT _nm.session_expired();
 }
 
 HttpRequest WebApi::account_request(QByteArray method, QString path, int time_limit_ms,
@@ -77,6 +88,7 @@ HttpRequest WebApi::account_request(QByteArray method, QString path, int time_li
     if (!_nm.user_id.isEmpty() || even_when_empty)
         r.with_query(QStringLiteral("userId"), _nm.user_id);
     r.bearer_token = _nm.jwt_token;
+    r.account = _nm.user_id;
     return r;
 }
 
@@ -127,6 +139,7 @@ void WebApi::_merge_sign_in(const QJsonObject& r) {
     // A reply without an account identifier must not wipe the identity the player already has.
     const QString user_id = read_string(r, K_USER_ID);
     if (!user_id.isEmpty()) {
+        _expired_account.clear();
         _nm.jwt_token = read_string(r, K_TOKEN);
         _nm.user_id = user_id;
         _nm.player_id = player_id_for_user(user_id);
@@ -282,6 +295,7 @@ void WebApi::create_room(const QString& room_name, qint64 max_players, qint64 bo
     HttpRequest r =
         HttpRequest::post(QStringLiteral("/api/rooms/create"), body, CREATE_ROOM_LIMIT_MS);
     r.bearer_token = _nm.jwt_token;
+    r.account = _nm.user_id;
     _http.send(r, this,
                [this, done, invite_code, generation = _generation](const HttpReply& reply) {
                    const auto o = reply.object();
@@ -329,6 +343,7 @@ void WebApi::register_fcm_token_http(const QString& token) {
 
 void WebApi::logout() {
     ++_generation;
+    _expired_account.clear();
     _nm.clear_session();
     _nm.disconnect_websocket();
     if (NativePlugin* plugin = plugins().get_singleton();

@@ -98,10 +98,14 @@ private:
     void _merge_stats(const QJsonObject& reply);
     void _on_fcm_token(const QString& token);
     void _on_plugin_notification_action(const QString& action, const QString& room_id);
+    // A 401 to the stored identity: said once on the console and signalled, per identity.
+    void _note_reply(const QString& account, int status);
 
     // Grows at every logout: a sign-in or profile reply to a request made before it belongs to
     // the identity that was logged out and is dropped.
     quint64 _generation = 0;
+    // The identity whose 401 was already told.
+    QString _expired_account;
     NetworkManager& _nm;
     NativePluginHost* _plugins;
     HttpClient _http;

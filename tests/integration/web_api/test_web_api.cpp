@@ -92,6 +92,7 @@ private Q_SLOTS:
     void reply_after_logout_changes_nothing_data();
     void reply_after_logout_changes_nothing();
     void secrets_never_reach_the_console();
+    void refused_stored_identity_is_said_once_and_signalled();
 
 private:
     void make_account(const QString& user_id = QStringLiteral("u-1"),
@@ -795,6 +796,40 @@ void TestWebApi::secrets_never_reach_the_console() {
         QVERIFY2(!line.contains(QLatin1String("id-secret-789")), qPrintable(line));
         QVERIFY2(!line.contains(QLatin1String("push-secret-123")), qPrintable(line));
     }
+}
+
+// A returning player whose token the server no longer takes: every account call gets 401. It is
+// said once and signalled once, so the lobby can offer to sign in, not on every call.
+void TestWebApi::refused_stored_identity_is_said_once_and_signalled() {
+    const QByteArray refused = R"({"message":"Unauthorized"})";
+    _server->route("GET /api/auth/profile", {401, refused});
+    _server->route("POST /api/auth/progress", {401, refused});
+    _server->route("POST /api/auth/guest-login", {401, refused});
+    make_account(QStringLiteral("u-1"), QString());
+    QSignalSpy expired(_nm.get(), &NetworkManager::session_expired);
+    int answers = 0;
+    _nm->fetch_user_profile(nullptr, [&](bool, const QVariantMap&) { ++answers; });
+    _nm->report_match_progress(10, 0, 10);
+    _nm->fetch_user_profile(nullptr, [&](bool, const QVariantMap&) { ++answers; });
+    QTRY_COMPARE(answers, 2);
+    QTRY_COMPARE(_server->count(QStringLiteral("/api/auth/progress")), 1);
+    QTest::qWait(100);
+    QCOMPARE(expired.count(), 1);
+    const QString line = QStringLiteral("[NetworkManager] The server no longer accepts this "
+                                        "player's sign-in (HTTP 401); progress syncs again after "
+                                        "signing in");
+    QCOMPARE(g_console.count(line), 1);
+
+    // A 401 to a request that names no account is no expiry; a new identity is told again.
+    _nm->logout();
+    _nm->guest_login(QStringLiteral("Kid"));
+    QTRY_COMPARE(_server->count(QStringLiteral("/api/auth/guest-login")), 1);
+    QTest::qWait(100);
+    QCOMPARE(expired.count(), 1);
+    make_account(QStringLiteral("u-2"), QStringLiteral("tok"));
+    _nm->fetch_user_profile(nullptr, [&](bool, const QVariantMap&) { ++answers; });
+    QTRY_COMPARE(answers, 3);
+    QCOMPARE(expired.count(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestWebApi)

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 #include <algorithm>
 #include <limits>
 
@@ -23,6 +24,27 @@ QByteArray file_text() {
 void write_file(const QByteArray& text) {
     QVERIFY(Storage::write(SESSION_FILE, text));
 }
+
+// A store that confirms a write only when told, or refuses to hold anything.
+class DeferredStore final : public CredentialStore {
+public:
+    bool refuse = false;
+    QString token;
+    std::function<void(bool)> pending;
+
+    QString read_token() override { return token; }
+    void write_token(const QString& t) override { token = t; }
+    void remove_token() override { token.clear(); }
+    void write_token_confirmed(const QString& t, std::function<void(bool)> done) override {
+        token = t;
+        if (refuse)
+            done(false);
+        else
+            pending = std::move(done);
+    }
+};
+
+QStringList* g_lines = nullptr;
 } // namespace
 
 class TestNetworkSession : public QObject {
@@ -39,8 +61,10 @@ private Q_SLOTS:
     void clear_then_guest_keeps_progress_with_new_ids();
     void token_lives_in_the_store_not_the_file();
     void old_file_token_moves_to_the_store();
+    void old_file_token_stays_until_the_store_holds_it_data();
+    void old_file_token_stays_until_the_store_holds_it();
     void failed_write_is_silent();
-    void keychain_store_keeps_token_for_the_run();
+    void token_survives_a_restart_without_a_secure_store();
 
 private:
     std::unique_ptr<QTemporaryDir> _dir;
@@ -390,37 +414,95 @@ void TestNetworkSession::failed_write_is_silent() {
     QCOMPARE(f.player_xp, 14);
 }
 
-void TestNetworkSession::keychain_store_keeps_token_for_the_run() {
-    // Works whether or not this machine has a secure store: the token always comes back for the
-    // run, and the missing-store notice is printed once at most.
-    KeychainCredentialStore store(QStringLiteral("GillwickTest"), QStringLiteral("session_token"),
-                                  2000);
-    const QString notice = QStringLiteral("[NetworkManager] No secure credential store; the "
-                                          "session token is kept in memory for this run");
-    int notices = 0;
-    static int* counter = nullptr;
-    counter = &notices;
-    static const QString* expected = nullptr;
-    expected = &notice;
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& msg) {
-            if (msg == *expected) {
-                ++*counter;
-            }
-        });
-    (void)store.read_token();
-    store.write_token(QStringLiteral("run-token"));
-    QCOMPARE(store.read_token(), QStringLiteral("run-token"));
-    QTest::qWait(200); // lets background writes finish or fail
-    QCOMPARE(store.read_token(), QStringLiteral("run-token"));
-    store.write_token(QStringLiteral("second"));
-    QTest::qWait(200);
-    QCOMPARE(store.read_token(), QStringLiteral("second"));
-    store.remove_token();
-    QTest::qWait(200);
-    QCOMPARE(store.read_token(), QString());
+// Two runs on a machine without a Secret Service (as this one): the first run's token must be
+// there in the second, in a file only the user can read, and never on the console or in the
+// session file. With a secure store the same holds through the store.
+void TestNetworkSession::token_survives_a_restart_without_a_secure_store() {
+    const QString service =
+        QStringLiteral("GillwickTest-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString token = QStringLiteral("run-one-token-7f3a");
+    QStringList lines;
+    g_lines = &lines;
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& m) { *g_lines << m; });
+    const QString path = Storage::path(QString::fromLatin1(KeychainCredentialStore::TOKEN_FILE));
+    bool secure = false;
+    {
+        KeychainCredentialStore store(service, QStringLiteral("session_token"), 2000);
+        SessionFields f;
+        f.user_id = QStringLiteral("u1");
+        f.jwt_token = token;
+        PlayerSession s(f, store);
+        QVERIFY(s.save());
+        QTest::qWait(300); // a background write fails over to the file meanwhile
+        QCOMPARE(store.read_token(), token);
+        secure = store.is_secure();
+        QCOMPARE(store.uses_file(), !secure);
+    }
+    QVERIFY(!file_text().contains(token.toUtf8()));
+    if (!secure) {
+        QFile file(path);
+        QVERIFY(file.exists());
+        QCOMPARE(file.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    {
+        KeychainCredentialStore store(service, QStringLiteral("session_token"), 2000);
+        SessionFields g;
+        PlayerSession t(g, store);
+        QVERIFY(t.load());
+        QCOMPARE(g.jwt_token, token);
+        t.clear();
+        QTest::qWait(300);
+        QCOMPARE(store.read_token(), QString());
+    }
+    QVERIFY(!QFile::exists(path));
+    {
+        KeychainCredentialStore store(service, QStringLiteral("session_token"), 2000);
+        QCOMPARE(store.read_token(), QString());
+    }
     qInstallMessageHandler(previous);
-    QCOMPARE(notices, store.is_secure() ? 0 : 1);
+    const QString notice =
+        QStringLiteral("[NetworkManager] No secure credential store; the "
+                       "session token is kept in a file only this user can read");
+    QCOMPARE(lines.count(notice), secure ? 0 : 3); // once in each run
+    for (const QString& line : std::as_const(lines)) {
+        QVERIFY2(!line.contains(token), qPrintable(line));
+    }
+}
+
+void TestNetworkSession::old_file_token_stays_until_the_store_holds_it_data() {
+    QTest::addColumn<bool>("refuse");
+    QTest::newRow("held later") << false;
+    QTest::newRow("never held") << true;
+}
+
+void TestNetworkSession::old_file_token_stays_until_the_store_holds_it() {
+    QFETCH(bool, refuse);
+    write_file(R"({"userId":"u1","nickname":"Old","jwtToken":"plain-old-token"})");
+    DeferredStore store;
+    store.refuse = refuse;
+    SessionFields f;
+    PlayerSession s(f, store);
+    QVERIFY(s.load());
+    QCOMPARE(f.jwt_token, QStringLiteral("plain-old-token"));
+    // Not held yet: the only lasting copy stays, also through other saves.
+    QVERIFY(file_text().contains("plain-old-token"));
+    s.add_local_progress(100, 1, 100, true);
+    QVERIFY(file_text().contains("plain-old-token"));
+    if (!refuse) {
+        QVERIFY(store.pending);
+        store.pending(true);
+        QVERIFY(!file_text().contains("jwtToken"));
+        QCOMPARE(
+            QJsonDocument::fromJson(file_text()).object().value(QLatin1String("matchesPlayed")),
+            QJsonValue(1));
+    }
+    // A new token from a sign-in is never written to the file, and the old one goes with it.
+    f.jwt_token = QStringLiteral("fresh-token");
+    QVERIFY(s.save());
+    QVERIFY(!file_text().contains("jwtToken"));
+    QVERIFY(!file_text().contains("fresh-token"));
 }
 
 QTEST_GUILESS_MAIN(TestNetworkSession)
