@@ -11,14 +11,17 @@ ServerProcess::~ServerProcess() {
     }
 }
 
-bool ServerProcess::start(const QString& data_dir, int port, int seed) {
+bool ServerProcess::start(const QString& data_dir, int port, int seed, const QStringList& extra) {
     _out.clear();
     _process.setProcessChannelMode(QProcess::MergedChannels);
-    _process.start(QStringLiteral(GILLWICK_SERVER_BIN),
-                   {QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
-                    QString::number(port), QStringLiteral("--seed"), QString::number(seed),
-                    QStringLiteral("--data-dir"), data_dir, QStringLiteral("--admin-key"),
-                    QStringLiteral(GILLWICK_E2E_ADMIN_KEY)});
+    const QStringList args =
+        QStringList{QStringLiteral("--host"),      QStringLiteral("127.0.0.1"),
+                    QStringLiteral("--port"),      QString::number(port),
+                    QStringLiteral("--seed"),      QString::number(seed),
+                    QStringLiteral("--data-dir"),  data_dir,
+                    QStringLiteral("--admin-key"), QStringLiteral(GILLWICK_E2E_ADMIN_KEY)} +
+        extra;
+    _process.start(QStringLiteral(GILLWICK_SERVER_BIN), args);
     static const QRegularExpression listening(
         QStringLiteral("\\[Server\\] Listening on http://127\\.0\\.0\\.1:(\\d+)"));
     QRegularExpressionMatch m;

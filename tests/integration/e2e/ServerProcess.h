@@ -10,8 +10,9 @@ class ServerProcess {
 public:
     ~ServerProcess();
 
-    // Starts and waits for the listening line; false when it does not come.
-    bool start(const QString& data_dir, int port = 0, int seed = 7);
+    // Starts and waits for the listening line; false when it does not come. `extra` goes to
+    // the server after the usual arguments.
+    bool start(const QString& data_dir, int port = 0, int seed = 7, const QStringList& extra = {});
     // SIGTERM and wait; true when the process ended with exit code 0.
     bool stop();
     // SIGKILL, as a crash would end it.
