@@ -117,15 +117,17 @@ std::unique_ptr<Database> Database::open(const QString& url, const QString& sqli
     if (!database->_create_schema(error)) {
         return nullptr;
     }
+    database->_url = url;
+    database->_sqlite_path = sqlite_path;
     return database;
 }
 
 bool Database::_create_schema(QString* error) {
     QSqlQuery query(_db);
     if (!_postgres) {
-        // The HTTP calls run on the thread that also ticks the rooms: a write-ahead log with
-        // normal syncing keeps a write well under a millisecond instead of several disk flushes,
-        // and still never leaves a half-written database.
+        // A write-ahead log with normal syncing keeps a write well under a millisecond instead
+        // of several disk flushes, still never leaves a half-written database, and lets the
+        // reading connection read while the writer's connection writes.
         query.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
         query.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
         query.exec(QStringLiteral("PRAGMA busy_timeout=2000"));

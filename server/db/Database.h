@@ -15,6 +15,11 @@ public:
     static std::unique_ptr<Database> open(const QString& url, const QString& sqlite_path,
                                           QString* error);
     ~Database();
+    // A second connection with the same settings, for another thread (a connection serves only
+    // the thread that opened it).
+    std::unique_ptr<Database> open_again(QString* error) const {
+        return open(_url, _sqlite_path, error);
+    }
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
@@ -31,6 +36,8 @@ private:
     QString _connection;
     bool _postgres;
     QString _description;
+    QString _url;
+    QString _sqlite_path;
 };
 
 } // namespace gw

@@ -1,5 +1,6 @@
 #include "server/RateLimiter.h"
 #include "server/db/AccountStore.h"
+#include "server/db/DatabaseWriter.h"
 #include "server/http/HttpApi.h"
 #include "server/http/HttpReplies.h"
 
@@ -10,6 +11,8 @@
 namespace gw {
 
 namespace {
+
+using http::ApiCall;
 
 QJsonObject sign_in_reply(const SignIn& sign_in) {
     QJsonObject reply = HttpApi::account_json(sign_in.account);
@@ -24,6 +27,47 @@ QJsonObject progress_json(const AccountRecord& a) {
     return reply;
 }
 
+// The writes below run on the writer's thread with its stores.
+
+QHttpServerResponse set_nickname(AccountStore& accounts, const ApiCall& call) {
+    const QString user_id = call.query_value(QStringLiteral("userId"));
+    if (auto refusal = http::refuse_unless_owner(call, accounts, user_id)) {
+        return std::move(*refusal);
+    }
+    const auto body = call.body_object();
+    if (!body) {
+        return http::error(http::Status::BadRequest, QStringLiteral("The body must be an object."));
+    }
+    const auto name =
+        accounts.set_nickname(user_id, json::read_string(*body, QLatin1StringView("nickname")));
+    if (!name) {
+        return http::error(http::Status::BadRequest, QStringLiteral("The nickname is empty."));
+    }
+    return QHttpServerResponse(
+        QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("nickname"), *name}});
+}
+
+QHttpServerResponse add_progress(AccountStore& accounts, const ApiCall& call) {
+    const QString user_id = call.query_value(QStringLiteral("userId"));
+    if (auto refusal = http::refuse_unless_owner(call, accounts, user_id)) {
+        return std::move(*refusal);
+    }
+    const auto body = call.body_object();
+    if (!body) {
+        return http::error(http::Status::BadRequest, QStringLiteral("The body must be an object."));
+    }
+    const auto account =
+        accounts.add_progress(user_id, json::read_int(*body, QLatin1StringView("scoreGained")),
+                              json::read_int(*body, QLatin1StringView("killsGained")),
+                              json::read_int(*body, QLatin1StringView("bestMatchScore")),
+                              json::read_bool(*body, QLatin1StringView("matchCompleted")));
+    if (!account) {
+        return http::error(http::Status::InternalServerError,
+                           QStringLiteral("The progress could not be saved."));
+    }
+    return QHttpServerResponse(progress_json(*account));
+}
+
 } // namespace
 
 void HttpApi::_register_account_routes(QHttpServer& http) {
@@ -33,39 +77,52 @@ void HttpApi::_register_account_routes(QHttpServer& http) {
     http.route(QStringLiteral("/api/auth/firebase-login"), Method::Post,
                [this](const QHttpServerRequest& r) { return _firebase_login(r); });
     http.route(QStringLiteral("/api/auth/set-nickname"), Method::Post,
-               [this](const QHttpServerRequest& r) { return _set_nickname(r); });
+               [this](const QHttpServerRequest& r) {
+                   return _write([call = ApiCall::of(r)](AccountStore& a, NotificationStore&) {
+                       return set_nickname(a, call);
+                   });
+               });
     http.route(QStringLiteral("/api/auth/profile"), Method::Get,
                [this](const QHttpServerRequest& r) { return _profile(r); });
     http.route(QStringLiteral("/api/auth/progress"), Method::Post,
-               [this](const QHttpServerRequest& r) { return _progress(r); });
+               [this](const QHttpServerRequest& r) {
+                   return _write([call = ApiCall::of(r)](AccountStore& a, NotificationStore&) {
+                       return add_progress(a, call);
+                   });
+               });
 }
 
-QHttpServerResponse HttpApi::_guest_login(const QHttpServerRequest& request) {
+QFuture<QHttpServerResponse> HttpApi::_guest_login(const QHttpServerRequest& request) {
     // Every guest sign-in makes an account, so one address makes only a few a minute.
     if (!_guest_logins.take(RateLimiter::address_key(request.remoteAddress()),
                             _clock.monotonic_ms())) {
-        return http::error(http::Status::TooManyRequests,
-                           QStringLiteral("Too many sign-ins from here, wait a minute."));
+        return http::ready(
+            http::error(http::Status::TooManyRequests,
+                        QStringLiteral("Too many sign-ins from here, wait a minute.")));
     }
-    const QJsonObject body = http::body_object(request).value_or(QJsonObject());
-    const auto sign_in =
-        _accounts.create_guest(json::read_string(body, QLatin1StringView("nickname")));
-    if (!sign_in) {
-        return http::error(http::Status::InternalServerError,
-                           QStringLiteral("The account could not be made."));
-    }
-    return QHttpServerResponse(sign_in_reply(*sign_in));
+    const QString nickname = json::read_string(
+        ApiCall::of(request).body_object().value_or(QJsonObject()), QLatin1StringView("nickname"));
+    return _write([nickname](AccountStore& accounts, NotificationStore&) {
+        const auto sign_in = accounts.create_guest(nickname);
+        if (!sign_in) {
+            return http::error(http::Status::InternalServerError,
+                               QStringLiteral("The account could not be made."));
+        }
+        return QHttpServerResponse(sign_in_reply(*sign_in));
+    });
 }
 
-QHttpServerResponse HttpApi::_firebase_login(const QHttpServerRequest& request) {
+QFuture<QHttpServerResponse> HttpApi::_firebase_login(const QHttpServerRequest& request) {
     // The client reads "success" and "message" of any object reply, so refusals say why.
     if (!_google) {
-        return http::error(http::Status::ServiceUnavailable,
-                           QStringLiteral("Google sign-in is not set up on this server."));
+        return http::ready(
+            http::error(http::Status::ServiceUnavailable,
+                        QStringLiteral("Google sign-in is not set up on this server.")));
     }
-    const auto body = http::body_object(request);
+    const auto body = ApiCall::of(request).body_object();
     if (!body) {
-        return http::error(http::Status::BadRequest, QStringLiteral("The body must be an object."));
+        return http::ready(
+            http::error(http::Status::BadRequest, QStringLiteral("The body must be an object.")));
     }
     const QString id_token = json::read_string(*body, QLatin1StringView("idToken"));
     const QString kid = GoogleTokenVerifier::key_id(id_token);
@@ -76,65 +133,28 @@ QHttpServerResponse HttpApi::_firebase_login(const QHttpServerRequest& request) 
     QString reason;
     const auto identity = _google->verify(id_token, _clock.unix_seconds(), &reason);
     if (!identity) {
-        return http::error(http::Status::Unauthorized, reason);
+        return http::ready(http::error(http::Status::Unauthorized, reason));
     }
-    const auto sign_in =
-        _accounts.sign_in_google(identity->subject, identity->email,
-                                 json::read_string(*body, QLatin1StringView("preferredNickname")));
-    if (!sign_in) {
-        return http::error(http::Status::InternalServerError,
-                           QStringLiteral("The account could not be opened."));
-    }
-    return QHttpServerResponse(sign_in_reply(*sign_in));
-}
-
-QHttpServerResponse HttpApi::_set_nickname(const QHttpServerRequest& request) {
-    const QString user_id = http::query_value(request, QStringLiteral("userId"));
-    if (auto refusal = http::refuse_unless_owner(request, _accounts, user_id)) {
-        return std::move(*refusal);
-    }
-    const auto body = http::body_object(request);
-    if (!body) {
-        return http::error(http::Status::BadRequest, QStringLiteral("The body must be an object."));
-    }
-    const auto name =
-        _accounts.set_nickname(user_id, json::read_string(*body, QLatin1StringView("nickname")));
-    if (!name) {
-        return http::error(http::Status::BadRequest, QStringLiteral("The nickname is empty."));
-    }
-    return QHttpServerResponse(
-        QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("nickname"), *name}});
+    const QString preferred = json::read_string(*body, QLatin1StringView("preferredNickname"));
+    return _write([identity = *identity, preferred](AccountStore& accounts, NotificationStore&) {
+        const auto sign_in = accounts.sign_in_google(identity.subject, identity.email, preferred);
+        if (!sign_in) {
+            return http::error(http::Status::InternalServerError,
+                               QStringLiteral("The account could not be opened."));
+        }
+        return QHttpServerResponse(sign_in_reply(*sign_in));
+    });
 }
 
 QHttpServerResponse HttpApi::_profile(const QHttpServerRequest& request) {
-    const QString user_id = http::query_value(request, QStringLiteral("userId"));
-    if (auto refusal = http::refuse_unless_owner(request, _accounts, user_id)) {
+    const ApiCall call = ApiCall::of(request);
+    const QString user_id = call.query_value(QStringLiteral("userId"));
+    if (auto refusal = http::refuse_unless_owner(call, _accounts, user_id)) {
         return std::move(*refusal);
     }
     const auto account = _accounts.find(user_id);
     if (!account) {
         return http::error(http::Status::NotFound, QStringLiteral("Unknown account."));
-    }
-    return QHttpServerResponse(progress_json(*account));
-}
-
-QHttpServerResponse HttpApi::_progress(const QHttpServerRequest& request) {
-    const QString user_id = http::query_value(request, QStringLiteral("userId"));
-    if (auto refusal = http::refuse_unless_owner(request, _accounts, user_id)) {
-        return std::move(*refusal);
-    }
-    const auto body = http::body_object(request);
-    if (!body) {
-        return http::error(http::Status::BadRequest, QStringLiteral("The body must be an object."));
-    }
-    const auto account =
-        _accounts.add_progress(user_id, json::read_int(*body, QLatin1StringView("scoreGained")),
-                               json::read_int(*body, QLatin1StringView("killsGained")),
-                               json::read_int(*body, QLatin1StringView("bestMatchScore")),
-                               json::read_bool(*body, QLatin1StringView("matchCompleted")));
-    if (!account) {
-        return http::error(http::Status::InternalServerError,
-                           QStringLiteral("The progress could not be saved."));
     }
     return QHttpServerResponse(progress_json(*account));
 }

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <algorithm>
 #include <climits>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace gw {
@@ -268,10 +270,11 @@ private:
 
     void _request_done() {
         if (_close_after) {
-            // The HTTP server answers within this read; the close follows its answer.
+            // The close follows the answer, which may come in this read or later (a write
+            // answers once the database has it); a request never answered still times out.
             _mode = Mode::Done;
-            _timer->stop();
-            QTimer::singleShot(0, _socket, [socket = _socket] { send_off(socket); });
+            _arm(Wait::Idle, _limits.idle_time_ms);
+            _after_answer([socket = _socket] { send_off(socket); });
             return;
         }
         _mode = Mode::Head;
@@ -308,8 +311,19 @@ private:
             _socket->readAll();
             _answer(reply);
         } else {
-            QTimer::singleShot(0, this, [this, reply] { _answer(reply); });
+            _after_answer([this, reply] { _answer(reply); });
         }
+    }
+
+    // Runs then() once the answer owed for the request before is written out.
+    void _after_answer(const std::function<void()>& then) {
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = connect(_socket, &QTcpSocket::bytesWritten, this, [this, once, then] {
+            if (_socket->bytesToWrite() == 0) {
+                disconnect(*once);
+                then();
+            }
+        });
     }
 
     void _answer(const QByteArray& reply) {

@@ -3,6 +3,7 @@
 #include "server/GameServer.h"
 #include "server/RateLimiter.h"
 #include "server/db/AccountStore.h"
+#include "server/db/DatabaseWriter.h"
 #include "server/http/HttpReplies.h"
 
 #include "core/JsonRead.h"
@@ -21,6 +22,8 @@ HttpApi::HttpApi(GameServer& server, AccountStore& accounts, Database& database,
     , _hub(server.notifications())
     , _clock(clock) {}
 
+HttpApi::~HttpApi() = default;
+
 std::unique_ptr<HttpApi> HttpApi::install(GameServer& server, Database& database, QString* error,
                                           const Clock& clock) {
     const ServerConfig& config = server.config();
@@ -29,6 +32,10 @@ std::unique_ptr<HttpApi> HttpApi::install(GameServer& server, Database& database
     std::unique_ptr<HttpApi> api(new HttpApi(server, accounts, database, clock));
     if (!api->_notices.seed_welcome()) {
         *error = QStringLiteral("Cannot write the welcome notification");
+        return nullptr;
+    }
+    api->_writer = DatabaseWriter::open(database, clock, error);
+    if (!api->_writer) {
         return nullptr;
     }
     if (!config.google_jwks.isEmpty() && !config.google_audience.isEmpty()) {
@@ -75,11 +82,12 @@ void HttpApi::_register_room_routes(QHttpServer& http) {
 
 QHttpServerResponse HttpApi::_create_room(const QHttpServerRequest& request) {
     // Rooms take a share of the machine, so only signed-in players open them.
-    const auto owner = _accounts.user_for_token(http::bearer_token(request));
+    const http::ApiCall call = http::ApiCall::of(request);
+    const auto owner = _accounts.user_for_token(call.bearer);
     if (!owner) {
         return http::error(http::Status::Unauthorized, QStringLiteral("Sign in first."));
     }
-    const auto body = http::body_object(request);
+    const auto body = call.body_object();
     if (!body) {
         return http::error(http::Status::BadRequest, QStringLiteral("The body must be an object."));
     }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "server/RateLimiter.h"
+#include "server/db/DatabaseWriter.h"
 #include "server/db/NotificationStore.h"
 #include "server/http/GoogleKeySource.h"
 #include "server/http/GoogleTokenVerifier.h"
 
+#include <QFuture>
 #include <QHttpServerResponse>
 #include <QJsonObject>
 #include <memory>
@@ -45,23 +47,27 @@ public:
 private:
     HttpApi(GameServer& server, AccountStore& accounts, Database& database, const Clock& clock);
 
+public:
+    ~HttpApi() override;
+
+private:
     void _register_account_routes(QHttpServer& http);
     void _register_fish_routes(QHttpServer& http);
     void _register_notification_routes(QHttpServer& http, const QString& admin_key);
     void _register_room_routes(QHttpServer& http);
 
-    QHttpServerResponse _guest_login(const QHttpServerRequest& request);
-    QHttpServerResponse _firebase_login(const QHttpServerRequest& request);
-    QHttpServerResponse _set_nickname(const QHttpServerRequest& request);
+    // Reads are answered here from the reading connection; writes go to the writer, and their
+    // reply is sent when the write has committed.
+    template <typename Job>
+    QFuture<QHttpServerResponse> _write(Job job);
+
+    QFuture<QHttpServerResponse> _guest_login(const QHttpServerRequest& request);
+    QFuture<QHttpServerResponse> _firebase_login(const QHttpServerRequest& request);
     QHttpServerResponse _profile(const QHttpServerRequest& request);
-    QHttpServerResponse _progress(const QHttpServerRequest& request);
     QHttpServerResponse _fish_list(const QHttpServerRequest& request);
-    QHttpServerResponse _watch_ad(const QHttpServerRequest& request);
-    QHttpServerResponse _select_fish(const QHttpServerRequest& request);
     QHttpServerResponse _notifications(const QHttpServerRequest& request);
-    QHttpServerResponse _register_token(const QHttpServerRequest& request);
-    QHttpServerResponse _admin_notification(const QHttpServerRequest& request,
-                                            const QByteArray& key_hash);
+    QFuture<QHttpServerResponse> _admin_notification(const QHttpServerRequest& request,
+                                                     const QByteArray& key_hash);
     QHttpServerResponse _create_room(const QHttpServerRequest& request);
 
     AccountStore& _accounts;
@@ -72,6 +78,12 @@ private:
     std::unique_ptr<GoogleTokenVerifier> _google;
     std::unique_ptr<GoogleKeySource> _google_keys;
     RateLimiter _guest_logins{GUEST_LOGINS_PER_MINUTE, 60000};
+    std::unique_ptr<DatabaseWriter> _writer;
 };
+
+template <typename Job>
+QFuture<QHttpServerResponse> HttpApi::_write(Job job) {
+    return _writer->run(std::move(job));
+}
 
 } // namespace gw

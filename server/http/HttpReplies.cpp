@@ -14,8 +14,8 @@ QHttpServerResponse error(Status status, const QString& message) {
         status);
 }
 
-std::optional<QJsonObject> body_object(const QHttpServerRequest& request) {
-    return json::parse_object(request.body());
+QFuture<QHttpServerResponse> ready(QHttpServerResponse response) {
+    return QtFuture::makeReadyFuture(std::move(response));
 }
 
 QString bearer_token(const QHttpServerRequest& request) {
@@ -32,20 +32,27 @@ QString bearer_token(const QHttpServerRequest& request) {
     return {};
 }
 
-QString query_value(const QHttpServerRequest& request, const QString& key) {
-    return request.query().queryItemValue(key, QUrl::FullyDecoded);
+ApiCall ApiCall::of(const QHttpServerRequest& request) {
+    return {request.body(), request.query(), bearer_token(request), request.remoteAddress()};
 }
 
-std::optional<QHttpServerResponse> refuse_unless_owner(const QHttpServerRequest& request,
-                                                       const AccountStore& accounts,
-                                                       const QString& user_id) {
+std::optional<QJsonObject> ApiCall::body_object() const {
+    return json::parse_object(body);
+}
+
+QString ApiCall::query_value(const QString& key) const {
+    return query.queryItemValue(key, QUrl::FullyDecoded);
+}
+
+std::optional<QHttpServerResponse>
+refuse_unless_owner(const ApiCall& call, const AccountStore& accounts, const QString& user_id) {
     if (user_id.isEmpty()) {
         return error(Status::BadRequest, QStringLiteral("Sign in first."));
     }
     if (!accounts.find(user_id)) {
         return error(Status::NotFound, QStringLiteral("Unknown account."));
     }
-    const QString token = bearer_token(request);
+    const QString& token = call.bearer;
     if (token.isEmpty()) {
         if (accounts.has_sessions(user_id)) {
             return error(Status::Unauthorized, QStringLiteral("This account needs its token."));

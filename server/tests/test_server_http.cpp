@@ -13,6 +13,8 @@
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -747,6 +749,83 @@ private Q_SLOTS:
                                   {{"idToken", google_token("sub-1")}});
         QCOMPARE(r.object()["success"].toBool(), false);
         QVERIFY(r.message().contains(QStringLiteral("not set up")));
+    }
+
+    // A write waiting on the database holds up neither the rooms' ticks nor other calls; its
+    // answer comes once it is stored.
+    void writes_wait_off_the_tick_thread() {
+        const auto me = _f->guest();
+        QWebSocket ws;
+        int ticks = 0;
+        connect(&ws, &QWebSocket::textMessageReceived, this, [&ticks](const QString& text) {
+            ticks += text.startsWith(QLatin1StringView(R"({"action":"game_tick")")) ? 1 : 0;
+        });
+        ws.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(_f->server->port())));
+        QTRY_VERIFY(ws.state() == QAbstractSocket::ConnectedState);
+        ws.sendTextMessage(QStringLiteral(R"({"action":"auth","playerId":"g_ticker"})"));
+        ws.sendTextMessage(QStringLiteral(R"({"action":"join","roomId":"perm_coral"})"));
+        QTRY_VERIFY(ticks > 0);
+
+        // Another process holds the database's write lock for a while.
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "other");
+        other.setDatabaseName(_f->dir.filePath(QStringLiteral("db.sqlite")));
+        QVERIFY(other.open());
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+
+        QNetworkRequest request(_f->url(uid(QStringLiteral("/api/auth/progress"), me.user_id)));
+        request.setRawHeader("Content-Type", "application/json");
+        request.setRawHeader("Authorization", "Bearer " + me.token.toLatin1());
+        QNetworkReply* reply = _f->network.post(request, R"({"scoreGained":250,"killsGained":1})");
+        const int before = ticks;
+        QTRY_VERIFY(ticks >= before + 5);
+        QVERIFY(!reply->isFinished());
+        QCOMPARE(_f->get(QStringLiteral("/api/rooms/online-count")).status, 200);
+
+        QVERIFY(lock.exec(QStringLiteral("COMMIT")));
+        QTRY_VERIFY(reply->isFinished());
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        reply->deleteLater();
+        lock = QSqlQuery();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        QCOMPARE(_f->get(uid(QStringLiteral("/api/auth/profile"), me.user_id), me.token)
+                     .object()["experience"]
+                     .toInt(),
+                 12 + 10);
+    }
+
+    // Writes answered before the server closes are in the database after it, each once.
+    void acknowledged_writes_are_kept() {
+        const auto me = _f->guest();
+        std::vector<QNetworkReply*> replies;
+        for (int i = 0; i < 30; ++i) {
+            QNetworkRequest request(_f->url(uid(QStringLiteral("/api/auth/progress"), me.user_id)));
+            request.setRawHeader("Content-Type", "application/json");
+            request.setRawHeader("Authorization", "Bearer " + me.token.toLatin1());
+            replies.push_back(_f->network.post(request, R"({"killsGained":1})"));
+        }
+        QTRY_VERIFY(std::count_if(replies.begin(), replies.end(),
+                                  [](QNetworkReply* r) { return r->isFinished(); }) >= 10);
+        // The server closes with the rest in flight.
+        _f->api.reset();
+        _f->server.reset();
+        const auto acknowledged =
+            std::count_if(replies.begin(), replies.end(), [](QNetworkReply* r) {
+                return r->isFinished() &&
+                       r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
+            });
+        QVERIFY(acknowledged >= 10);
+        const auto stored = AccountStore(*_f->db).find(me.user_id);
+        QVERIFY(stored);
+        QVERIFY2(stored->total_fish_eaten >= acknowledged && stored->total_fish_eaten <= 30,
+                 qPrintable(QStringLiteral("%1 stored, %2 acknowledged")
+                                .arg(stored->total_fish_eaten)
+                                .arg(acknowledged)));
+        for (QNetworkReply* r : replies) {
+            r->abort();
+            r->deleteLater();
+        }
     }
 
     void register_token_checks_the_owner() {
