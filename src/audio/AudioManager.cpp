@@ -76,6 +76,11 @@ bool AudioManager::toggle_mute() {
 void AudioManager::set_muted(bool muted) {
     _is_muted = muted;
     _apply_master();
+    // A sound already playing is cut off, not just made silent: unmuting must not bring back
+    // the rest of a clip that was still running.
+    if (muted) {
+        _output->stop_all();
+    }
     const std::optional<QByteArray> content = Storage::read(settings_file());
     // A file that exists but cannot be read is left alone: rewriting it from nothing would drop
     // every other section it holds. Like a failed write, this is silent and the state holds.

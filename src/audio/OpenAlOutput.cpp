@@ -127,6 +127,12 @@ void OpenAlOutput::start(int player, unsigned clip, float pitch) {
     alSourcePlay(s);
 }
 
+void OpenAlOutput::stop_all() {
+    for (int i = 0; i < player_count(); ++i) {
+        alSourceStop(_d->sources[std::size_t(i)]);
+    }
+}
+
 unsigned OpenAlOutput::clip_of(int player) const {
     if (!_d->valid(player)) {
         return 0;

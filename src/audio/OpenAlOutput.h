@@ -25,6 +25,8 @@ public:
     bool is_playing(int player) const;
     // Stops the player, gives it the clip and pitch, and starts it from the beginning.
     void start(int player, unsigned clip, float pitch);
+    // Stops every player at once.
+    void stop_all();
     unsigned clip_of(int player) const;
     float pitch_of(int player) const;
 

@@ -2,12 +2,14 @@
 
 #include "core/Clock.h"
 #include "network/RealtimeMessages.h"
+#include "network/RoomInfo.h"
 #include "network/TickFolder.h"
 #include "platform/CredentialStore.h"
 #include "platform/NativePlugin.h"
 
 #include <QDebug>
 #include <algorithm>
+#include <cmath>
 
 #ifndef GILLWICK_SERVER_HOST
 #define GILLWICK_SERVER_HOST "127.0.0.1"
@@ -182,9 +184,17 @@ bool NetworkManager::is_connected_to_server() const {
 }
 
 void NetworkManager::update_resume_state(const QVector3D& pos, qint64 sc, double cur_hp) {
-    resume_pos = pos;
+    // A value that is not a number keeps the previous one: std::clamp lets NaN through, and a
+    // rejoin would carry it (or 0) to the server.
+    const auto finite_or = [](float v, float previous) {
+        return std::isfinite(v) ? v : previous;
+    };
+    resume_pos = QVector3D(finite_or(pos.x(), resume_pos.x()), finite_or(pos.y(), resume_pos.y()),
+                           finite_or(pos.z(), resume_pos.z()));
     resume_score = std::max<qint64>(15, sc);
-    resume_hp = std::clamp(cur_hp, 15.0, 100.0);
+    if (std::isfinite(cur_hp)) {
+        resume_hp = std::clamp(cur_hp, 15.0, 100.0);
+    }
     has_resume_state = true;
 }
 
@@ -311,7 +321,8 @@ void NetworkManager::handle_frame(QByteArrayView utf8) {
         Q_EMIT room_join_failed(m.message);
         return;
     case ServerAction::RoomsList:
-        Q_EMIT rooms_updated(m.rooms);
+        // The same records as /api/rooms gives, capitalised keys and all.
+        Q_EMIT rooms_updated(normalize_room_list(m.rooms));
         return;
     case ServerAction::GameTick:
         ++_ticks_received;

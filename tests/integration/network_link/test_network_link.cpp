@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QWebSocket>
 #include <QWebSocketServer>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 using namespace gw;
@@ -134,6 +136,8 @@ private Q_SLOTS:
     void oversized_frame_closes_without_crash();
     void message_handling_data();
     void message_handling();
+    void non_finite_resume_values_keep_the_previous_data();
+    void non_finite_resume_values_keep_the_previous();
 
 private:
     // Lets socket events arrive, stepping the link without moving its clock, until cond holds.
@@ -699,6 +703,17 @@ void TestNetworkLink::message_handling_data() {
     QTest::newRow("rooms_list empty") << QByteArray(R"({"action":"rooms_list","rooms":[]})") << "r0"
                                       << "p_me"
                                       << "rooms_updated" << QVariantList{QVariantList{}};
+    QTest::newRow("rooms_list with capitalised keys")
+        << QByteArray(
+               R"({"action":"rooms_list","rooms":[{"RoomId":"r1","roomName":"a","RoomName":"b",
+               "MaxPlayers":12,"Extra":1},"not a room"]})")
+        << "r0"
+        << "p_me"
+        << "rooms_updated"
+        << QVariantList{QVariantList{QVariantMap{{"roomId", "r1"},
+                                                 {"roomName", "a"},
+                                                 {"maxPlayers", qlonglong(12)},
+                                                 {"Extra", qlonglong(1)}}}};
     QTest::newRow("left_room") << QByteArray(R"({"action":"left_room"})") << ""
                                << "p_me" << none << QVariantList{};
     QTest::newRow("notification whole object")
@@ -741,6 +756,41 @@ void TestNetworkLink::message_handling() {
             QCOMPARE(spy->at(0), args);
         }
     }
+}
+
+void TestNetworkLink::non_finite_resume_values_keep_the_previous_data() {
+    QTest::addColumn<QVector3D>("pos");
+    QTest::addColumn<double>("hp");
+    QTest::addColumn<QVector3D>("want_pos");
+    QTest::addColumn<double>("want_hp");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    QTest::newRow("health NaN") << QVector3D(4, 5, 6) << std::nan("") << QVector3D(4, 5, 6) << 55.0;
+    QTest::newRow("health infinite")
+        << QVector3D(4, 5, 6) << std::numeric_limits<double>::infinity() << QVector3D(4, 5, 6)
+        << 55.0;
+    QTest::newRow("health minus infinite")
+        << QVector3D(4, 5, 6) << -std::numeric_limits<double>::infinity() << QVector3D(4, 5, 6)
+        << 55.0;
+    QTest::newRow("one coordinate NaN")
+        << QVector3D(nan, 5, 6) << 40.0 << QVector3D(1, 5, 6) << 40.0;
+    QTest::newRow("coordinates infinite")
+        << QVector3D(4, inf, -inf) << 40.0 << QVector3D(4, 2, 3) << 40.0;
+    QTest::newRow("finite values clamp as before")
+        << QVector3D(4, 5, 6) << 3.0 << QVector3D(4, 5, 6) << 15.0;
+}
+
+void TestNetworkLink::non_finite_resume_values_keep_the_previous() {
+    QFETCH(QVector3D, pos);
+    QFETCH(double, hp);
+    QFETCH(QVector3D, want_pos);
+    QFETCH(double, want_hp);
+    _nm->update_resume_state(QVector3D(1, 2, 3), 20, 55.0);
+    _nm->update_resume_state(pos, 30, hp);
+    QCOMPARE(_nm->resume_pos, want_pos);
+    QCOMPARE(_nm->resume_hp, want_hp);
+    QCOMPARE(_nm->resume_score, 30);
+    QVERIFY(_nm->has_resume_state);
 }
 
 QTEST_MAIN(TestNetworkLink)

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void pool_takes_free_players_then_the_first();
     void requests_while_muted_or_unknown_touch_nothing();
     void pitch_is_applied();
+    void mute_cuts_off_playing_sounds();
 
 private:
     QTemporaryDir* _dir = nullptr;
@@ -300,16 +301,22 @@ void TestAudio::requests_while_muted_or_unknown_touch_nothing() {
     audio.play_sound(QStringLiteral("splash"));
     QCOMPARE(pool_state(audio), before);
 
-    // A sound button that mutes and then clicks is not heard ...
+    // A sound button that mutes and then clicks is not heard; the mute cut the two sounds off
+    // and starts nothing ...
     audio.toggle_mute();
     audio.play_sound(QStringLiteral("click"));
-    QCOMPARE(pool_state(audio), before);
-    // ... one that unmutes and then clicks is.
+    QList<PlayerState> stopped = before;
+    for (PlayerState& p : stopped) {
+        p.playing = false;
+    }
+    QCOMPARE(pool_state(audio), stopped);
+    // ... one that unmutes and then clicks is, on the first player, which is free again.
     audio.toggle_mute();
     audio.play_sound(QStringLiteral("click"));
-    QCOMPARE(audio.player_clip(2), QStringLiteral("click"));
-    QCOMPARE(audio.player_pitch(2), 1.0);
-    QCOMPARE(pool_state(audio).mid(0, 2), before.mid(0, 2));
+    QCOMPARE(audio.player_clip(0), QStringLiteral("click"));
+    QCOMPARE(audio.player_pitch(0), 1.0);
+    QVERIFY(audio.player_is_playing(0));
+    QCOMPARE(pool_state(audio).mid(1), stopped.mid(1));
 }
 
 void TestAudio::pitch_is_applied() {
@@ -322,6 +329,21 @@ void TestAudio::pitch_is_applied() {
     }
     for (qsizetype i = 0; i < asked.size(); ++i) {
         QCOMPARE(float(audio.player_pitch(int(i))), float(applied.at(i)));
+    }
+}
+
+void TestAudio::mute_cuts_off_playing_sounds() {
+    AudioManager audio;
+    QVERIFY(audio.has_output());
+    audio.play_sound(QStringLiteral("levelup"));
+    audio.play_sound(QStringLiteral("boost"));
+    QVERIFY(audio.player_is_playing(0));
+    QVERIFY(audio.player_is_playing(1));
+    audio.set_muted(true);
+    audio.set_muted(false);
+    // Nothing that was cut comes back when the sound is on again.
+    for (int i = 0; i < audio.player_count(); ++i) {
+        QVERIFY2(!audio.player_is_playing(i), qPrintable(QString::number(i)));
     }
 }
 

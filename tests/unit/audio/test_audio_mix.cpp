@@ -70,10 +70,10 @@ class TestAudioMix : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void muting_silences_a_playing_sound();
+    void muting_cuts_off_a_playing_sound();
 };
 
-void TestAudioMix::muting_silences_a_playing_sound() {
+void TestAudioMix::muting_cuts_off_a_playing_sound() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString wav = dir.filePath(QStringLiteral("mix.wav"));
@@ -96,20 +96,22 @@ void TestAudioMix::muting_silences_a_playing_sound() {
         QTest::qWait(400);
         QVERIFY(audio.player_is_playing(0));
         audio.set_muted(true);
-        QTest::qWait(400);
-        QVERIFY(audio.player_is_playing(0)); // still running, but nothing reaches the output
+        QVERIFY(!audio.player_is_playing(0)); // cut off, not only made silent
         audio.play_sound(QStringLiteral("click"));
         QTest::qWait(100);
+        // Sound on again while the clip would still have 3 s to run: nothing of it comes back.
+        audio.set_muted(false);
+        QTest::qWait(400);
     }
 
     const Mix mix = read_wav(wav);
     QVERIFY(mix.channels >= 1 && mix.rate > 0);
     const qsizetype per_second = qsizetype(mix.channels) * mix.rate;
-    // Well over a second of mix: 0.4 s of sound, then 0.5 s of silence.
+    // Well over a second of mix: 0.4 s of sound, then 0.5 s of silence, muted and unmuted.
     QVERIFY2(mix.levels.size() > per_second * 8 / 10,
              qPrintable(QString::number(mix.levels.size())));
     QVERIFY2(peak(mix.levels, 0, mix.levels.size()) > 0.05f, "the sound never reached the mix");
-    // The last 0.25 s were mixed at least 0.15 s after the mute.
+    // The last 0.25 s were mixed at least 0.15 s after the unmute.
     const float tail = peak(mix.levels, mix.levels.size() - per_second / 4, mix.levels.size());
     QVERIFY2(tail < 1e-3f, qPrintable(QString::number(tail)));
     Storage::set_data_dir({});
