@@ -6,8 +6,9 @@
 
 namespace gw {
 
-// The native companion plugin as every caller sees it. On Android a JNI-backed subclass wraps
-// the platform's plugin singleton; a desktop build installs none, so callers take their fallback.
+// The native companion plugin as every caller sees it. An Android build would install a
+// JNI-backed subclass wrapping the platform's plugin (docs/android.md); the desktop build installs
+// none, so callers take their fallback.
 // Calls and signals happen on the main thread. Callers check has_method() before the optional
 // calls (signOut, requestFcmToken and the launch getters), because older plugins lack them.
 class NativePlugin : public QObject {
