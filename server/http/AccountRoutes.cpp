@@ -27,19 +27,33 @@ QJsonObject progress_json(const AccountRecord& a) {
     return reply;
 }
 
+// The account a call acts for (its owner's token checked) and the call's body object; else
+// the refusal to send.
+std::optional<QHttpServerResponse> read_owned_body(const ApiCall& call,
+                                                   const AccountStore& accounts, QString& user_id,
+                                                   QJsonObject& body) {
+    user_id = call.query_value(QStringLiteral("userId"));
+    if (auto refusal = http::refuse_unless_owner(call, accounts, user_id)) {
+        return refusal;
+    }
+    const auto object = call.body_object();
+    if (!object) {
+        return http::error(http::Status::BadRequest, QStringLiteral("The body must be an object."));
+    }
+    body = *object;
+    return std::nullopt;
+}
+
 // The writes below run on the writer's thread with its stores.
 
 QHttpServerResponse set_nickname(AccountStore& accounts, const ApiCall& call) {
-    const QString user_id = call.query_value(QStringLiteral("userId"));
-    if (auto refusal = http::refuse_unless_owner(call, accounts, user_id)) {
+    QString user_id;
+    QJsonObject body;
+    if (auto refusal = read_owned_body(call, accounts, user_id, body)) {
         return std::move(*refusal);
     }
-    const auto body = call.body_object();
-    if (!body) {
-        return http::error(http::Status::BadRequest, QStringLiteral("The body must be an object."));
-    }
     const auto name =
-        accounts.set_nickname(user_id, json::read_string(*body, QLatin1StringView("nickname")));
+        accounts.set_nickname(user_id, json::read_string(body, QLatin1StringView("nickname")));
     if (!name) {
         return http::error(http::Status::BadRequest, QStringLiteral("The nickname is empty."));
     }
@@ -48,19 +62,16 @@ QHttpServerResponse set_nickname(AccountStore& accounts, const ApiCall& call) {
 }
 
 QHttpServerResponse add_progress(AccountStore& accounts, const ApiCall& call) {
-    const QString user_id = call.query_value(QStringLiteral("userId"));
-    if (auto refusal = http::refuse_unless_owner(call, accounts, user_id)) {
+    QString user_id;
+    QJsonObject body;
+    if (auto refusal = read_owned_body(call, accounts, user_id, body)) {
         return std::move(*refusal);
     }
-    const auto body = call.body_object();
-    if (!body) {
-        return http::error(http::Status::BadRequest, QStringLiteral("The body must be an object."));
-    }
     const auto account =
-        accounts.add_progress(user_id, json::read_int(*body, QLatin1StringView("scoreGained")),
-                              json::read_int(*body, QLatin1StringView("killsGained")),
-                              json::read_int(*body, QLatin1StringView("bestMatchScore")),
-                              json::read_bool(*body, QLatin1StringView("matchCompleted")));
+        accounts.add_progress(user_id, json::read_int(body, QLatin1StringView("scoreGained")),
+                              json::read_int(body, QLatin1StringView("killsGained")),
+                              json::read_int(body, QLatin1StringView("bestMatchScore")),
+                              json::read_bool(body, QLatin1StringView("matchCompleted")));
     if (!account) {
         return http::error(http::Status::InternalServerError,
                            QStringLiteral("The progress could not be saved."));
