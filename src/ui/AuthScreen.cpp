@@ -7,6 +7,7 @@
 #include "network/NetworkManager.h"
 #include "platform/DesktopGoogleSignIn.h"
 #include "platform/NativePlugin.h"
+#include "ui/GoogleLinkForm.h"
 #include "ui/KidsUITheme.h"
 
 #include <QJsonObject>
@@ -447,9 +448,9 @@ void AuthScreen::google_continue() {
     if (!_form_visible || !_form_continue_enabled) {
         return;
     }
-    const QString address = _form_email.trimmed().toLower();
-    if (address.isEmpty() || !address.contains(QLatin1Char('@')) ||
-        !address.contains(QLatin1Char('.'))) {
+    // The same address rule as the lobby's Google link.
+    const QString address = GoogleLinkForm::clean_email(_form_email);
+    if (address.isEmpty()) {
         _set_form_message(_t("auth_google_err_email"), FORM_RED);
         return;
     }
