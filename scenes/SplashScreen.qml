@@ -1,6 +1,5 @@
 // The first screen: the logo grows in over the ocean while the loading bar fills.
 import QtQuick
-import QtQuick.Controls
 import Gillwick.Ui
 import Gillwick.Scenes
 
@@ -41,36 +40,34 @@ Item {
             height: width * 420 / 640
             sourceSize: Qt.size(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
             smooth: true
+            // Drawn off the GUI thread: it starts fully transparent, so the first frame need
+            // not wait for it.
+            asynchronous: true
             opacity: splash.logo_opacity
             scale: splash.logo_scale
             transformOrigin: Item.Center
         }
 
-        ProgressBar {
+        // The loading bar: a track with a gold fill, 0 to 100.
+        Rectangle {
             id: bar
             objectName: "LoadingBar"
+            readonly property real value: splash.bar_value
             anchors.horizontalCenter: parent.horizontalCenter
             width: Math.min(root.width * 0.5, 560 * root.unit)
             height: Math.round(24 * root.unit)
-            from: 0
-            to: 100
-            value: splash.bar_value
-            background: Rectangle {
-                radius: 10
-                color: Qt.rgba(0.03, 0.14, 0.32, 0.9)
-                border.width: 2
-                border.color: Qt.rgba(0.32, 0.86, 1.0, 0.8)
-            }
-            contentItem: Item {
-                Rectangle {
-                    x: 2
-                    y: 2
-                    height: parent.height - 4
-                    width: Math.max(0, (parent.width - 4) * bar.visualPosition)
-                    radius: 8
-                    color: Qt.rgba(1.0, 0.72, 0.14, 1)
-                    visible: width > 1
-                }
+            radius: 10
+            color: Qt.rgba(0.03, 0.14, 0.32, 0.9)
+            border.width: 2
+            border.color: Qt.rgba(0.32, 0.86, 1.0, 0.8)
+            Rectangle {
+                x: 2
+                y: 2
+                height: parent.height - 4
+                width: Math.max(0, (parent.width - 4) * bar.value / 100)
+                radius: 8
+                color: Qt.rgba(1.0, 0.72, 0.14, 1)
+                visible: width > 1
             }
         }
 

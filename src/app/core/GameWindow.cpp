@@ -31,7 +31,10 @@ bool GameWindow::start(QSize size, const QString& first_screen) {
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view.engine()->addImportPath(QStringLiteral("qrc:/"));
     view.setTitle(QString::fromLatin1(TITLE));
-    view.setIcon(game_icon());
+    // Drawing the icon costs a few frames' time; the first frame does not wait for it.
+    connect(
+        &view, &QQuickWindow::frameSwapped, this, [this] { _view->setIcon(game_icon()); },
+        Qt::SingleShotConnection);
     view.setColor(QColor(6, 40, 84));
     view.setMinimumSize(minimum_size());
     view.resize(size.expandedTo(minimum_size()));
@@ -82,7 +85,7 @@ QIcon GameWindow::game_icon() {
     if (!svg.isValid()) {
         return icon;
     }
-    for (const int side : {16, 24, 32, 48, 64, 128, 256}) {
+    for (const int side : {16, 32, 48, 64, 128, 256}) {
         QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);

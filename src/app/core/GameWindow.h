@@ -15,7 +15,8 @@ namespace gw {
 
 class CredentialStore;
 
-// The game's window: titled "Gillwick" with the game's icon, 1280x720 at first and never
+// The game's window: titled "Gillwick" with the game's icon (set once the first frame is
+// shown), 1280x720 at first and never
 // smaller than 960x540, F11 between windowed and full screen. It hosts the screens and runs the
 // services (AppRuntime); the first screen is the splash.
 class GameWindow : public QObject {

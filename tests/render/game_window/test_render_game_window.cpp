@@ -89,12 +89,14 @@ private Q_SLOTS:
         QVERIFY(window.start(GameWindow::default_size(), QString()));
         QQuickView& view = window.view();
         QCOMPARE(view.title(), QStringLiteral("Gillwick"));
-        QVERIFY(!view.icon().isNull());
-        QVERIFY(view.icon().availableSizes().contains(QSize(256, 256)));
         QCOMPARE(view.size(), QSize(1280, 720));
         QCOMPARE(view.minimumSize(), QSize(960, 540));
         window.show();
         QVERIFY(wait_exposed(view));
+        // The icon follows the first frame.
+        QTRY_VERIFY(!view.icon().isNull());
+        QVERIFY(view.icon().availableSizes().contains(QSize(256, 256)));
+        QVERIFY(!GameWindow::game_icon().pixmap(48).isNull());
         // F11 goes to full screen and back; other keys leave the window alone.
         QKeyEvent other(QEvent::KeyPress, Qt::Key_F10, Qt::NoModifier);
         QCoreApplication::sendEvent(&view, &other);
