@@ -59,8 +59,6 @@ struct RealtimeService::Connection {
     int flood_windows = 0;
     qint64 over_since_ms = -1;
     bool missed_rooms = false;
-    // This tick's frames of the link's room.
-    const RoomWork* frames = nullptr;
 };
 
 namespace {
@@ -210,6 +208,12 @@ void RealtimeService::accept(QWebSocket* socket, QTcpSocket* tcp) {
                 if (link == nullptr || link->tcp.isNull()) {
                     return;
                 }
+                // The handshake side still watches the TCP socket's end (and its deletion) from
+                // this thread; across threads it would be told after the socket is gone. The
+                // link's own end comes through the WebSocket, and _drop deletes the socket.
+                QObject::disconnect(link->tcp.data(), &QObject::destroyed, nullptr, nullptr);
+                QObject::disconnect(link->tcp.data(), &QAbstractSocket::disconnected, nullptr,
+                                    nullptr);
                 link->worker = _next_link_worker++ % _pool->size();
                 QThread* thread = _pool->thread(link->worker);
                 link->tcp->moveToThread(thread);
@@ -676,14 +680,13 @@ void RealtimeService::_step_room(RoomWork& work, TickEncoder& encoder, double dt
     room.sim().clear_tick_outputs();
 }
 
-void RealtimeService::_send_ticks(const std::vector<Connection*>& links) {
-    for (Connection* c : links) {
+void RealtimeService::_send_ticks(const RoomWork& work) {
+    for (Connection* c : work.members) {
         if (!_has_room(*c)) {
             c->needs_full_foods = true;
             continue;
         }
-        const RoomWork& frames = *c->frames;
-        c->out->send(frames.full_due || c->needs_full_foods ? frames.full : frames.added);
+        c->out->send(work.full_due || c->needs_full_foods ? work.full : work.added);
         c->needs_full_foods = false;
     }
 }
@@ -724,23 +727,17 @@ void RealtimeService::tick() {
             _step_room(work, encoder, dt);
         }
     };
-    // Then each link's thread sends it its room's frame.
-    std::vector<std::vector<Connection*>> links(static_cast<std::size_t>(workers) + 1);
-    for (const auto& work : rooms) {
-        for (const RoomWork& w : work) {
-            for (Connection* c : w.members) {
-                c->frames = &w;
-                links[std::size_t(c->worker + 1)].push_back(c);
-            }
-        }
-    }
     if (_pool) {
         _pool->run_on_all(step_rooms);
-        _pool->run_on_all([&](int worker) { _send_ticks(links[std::size_t(worker + 1)]); });
     } else {
         step_rooms(0);
     }
-    _send_ticks(links[0]);
+    // Each frame is passed to its link's thread, which writes it out; nothing waits for that.
+    for (const auto& work : rooms) {
+        for (const RoomWork& w : work) {
+            _send_ticks(w);
+        }
+    }
     _rooms.close_expired();
 
     _since_rooms_push += dt;

@@ -112,7 +112,7 @@ private:
     bool _count_message(Connection& c);
     void _drop(quint64 id);
     void _step_room(RoomWork& work, TickEncoder& encoder, double dt);
-    void _send_ticks(const std::vector<Connection*>& links);
+    void _send_ticks(const RoomWork& work);
     void _send(Connection& c, const QJsonObject& msg);
     void _send_join_error(Connection& c, const QString& message);
     void _send_rooms(Connection& c);
