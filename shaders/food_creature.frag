@@ -4,7 +4,8 @@ VARYING vec3 v_colour;
 
 void MAIN()
 {
-    BASE_COLOR = vec4(v_colour, 1.0);
+    // Qt multiplies the vertex colour into the base colour itself; the glow needs it here.
+    BASE_COLOR = vec4(1.0);
     ROUGHNESS = 0.55;
     METALNESS = 0.0;
     EMISSIVE_COLOR = v_colour * 0.2;

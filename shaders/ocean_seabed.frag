@@ -30,8 +30,10 @@ void MAIN()
     float ripple = sin(vUv.x * 21.0 + sin(vUv.y * 7.0) * 1.8) * 0.5 + 0.5;
     float height = clamp((vWorld.y + 13.0) / 24.0, 0.0, 1.0);
     float flat_floor = 1.0 - smoothstep(0.08, 0.3, height);
-    vec3 c = vColour * (0.93 + 0.1 * ripple * flat_floor);
-    BASE_COLOR = vec4(c, 1.0);
+    float grain = 0.93 + 0.1 * ripple * flat_floor;
+    vec3 c = vColour * grain;
+    // Qt multiplies the vertex colour into the base colour itself; the glow needs it here.
+    BASE_COLOR = vec4(vec3(grain), 1.0);
     ROUGHNESS = 0.92;
     METALNESS = 0.0;
     // The light net is projected along the surface normal's main axes and blended, so steep

@@ -32,7 +32,8 @@ void MAIN()
         c = srgb_to_linear(vec3(0.02, 0.02, 0.04));
         ROUGHNESS = 0.1;
     }
-    BASE_COLOR = vec4(c, 1.0);
+    // Qt multiplies the vertex colour (the shade) into the base colour itself.
+    BASE_COLOR = vec4(c / max(vShade, 0.01), 1.0);
     METALNESS = 0.0;
     EMISSIVE_COLOR = glow + c * ocean_ambient(normalize(NORMAL));
 }

@@ -164,6 +164,8 @@ int main(int argc, char** argv) {
         t0 = Clock::now();
         game.process(DT);
         frame_ms += ms_since(t0);
+        // What the event loop does between frames: views of finished flyers go.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     tick_ms /= rounds;
     frame_ms /= rounds;

@@ -1,5 +1,6 @@
-// The 3D view of one Fish3D actor: the parts its model builder describes, placed under the
-// handle nodes the actor moves, plus the shield and the three world-space particle emitters.
+// The 3D view of one Fish3D actor: the body with its outline, every other part in one shared
+// mesh that the parts shader hangs on the handles the actor moves, the shield and the three
+// world-space particle emitters.
 // Put it in the container the actor lives in; it stays at the container's origin itself, so
 // the particles it emits stay behind when the fish moves.
 import QtQuick
@@ -12,12 +13,26 @@ Node {
     id: root
     required property Fish3D actor
 
-    readonly property var parts: actor.model_parts
-    readonly property var handles: actor.handles
-    readonly property var bodyPart: parts.find(p => p.role === "body")
+    readonly property var bodyPart: actor.model_parts.find(p => p.role === "body")
 
-    function partsOn(handle) {
-        return parts.filter(p => p.handle === handle && p.role !== "body")
+    // The particle kinds: the container's shared ones when it offers them (the ocean's fish
+    // container does, so forty fish draw three kinds, not a hundred and twenty), else this
+    // view's own.
+    function sharedParticles(node) {
+        for (let n = node; n; n = n.parent) {
+            if (n.fish_particles) {
+                return n.fish_particles
+            }
+        }
+        return null
+    }
+    readonly property FishParticles shared_particles: sharedParticles(parent)
+    readonly property FishParticles particles: shared_particles ? shared_particles
+                                                                : ownParticles.item
+    Loader3D {
+        id: ownParticles
+        active: !root.shared_particles
+        sourceComponent: FishParticles {}
     }
 
     Component.onCompleted: {
@@ -37,30 +52,6 @@ Node {
         function onModel_changed() { root.adoptAttachedModel() }
         function onBite_burst(at) { biteBurst.burst(14, 36, at) }
         function onCelebration_burst(at) { celebrationBurst.burst(24, 68, at) }
-    }
-
-    component Part: Model {
-        required property var modelData
-        position: modelData.position
-        rotation: modelData.rotation
-        scale: modelData.scale
-        castsShadows: false
-        geometry: ProceduralGeometry { mesh_name: modelData.mesh }
-        materials: FishPartMaterial { part: modelData }
-    }
-
-    component Handle: Node {
-        id: handleNode
-        required property string handle
-        readonly property var rest: root.handles[handle]
-        visible: rest.present
-        position: rest.position
-        rotation: rest.rotation
-        scale: rest.scale
-        Repeater3D {
-            model: root.partsOn(handleNode.handle)
-            delegate: Part {}
-        }
     }
 
     Node {
@@ -120,18 +111,22 @@ Node {
                     }
                 }
 
-                Repeater3D {
-                    model: root.partsOn("root")
-                    delegate: Part {}
+                // Every other part in one draw: the shader hangs each on its handle.
+                Model {
+                    objectName: "FishParts"
+                    castsShadows: false
+                    geometry: ProceduralGeometry { mesh_name: root.actor.parts_mesh }
+                    materials: FishPartsMaterial {
+                        tail_xf: root.actor.tail_xf
+                        dorsal_xf: root.actor.dorsal_xf
+                        fin_left_xf: root.actor.fin_left_xf
+                        fin_right_xf: root.actor.fin_right_xf
+                        eye_left_xf: root.actor.eye_left_xf
+                        eye_right_xf: root.actor.eye_right_xf
+                        mouth_xf: root.actor.mouth_xf
+                        jaw_xf: root.actor.jaw_xf
+                    }
                 }
-                Handle { handle: "tail"; rotation: root.actor.tail_rotation }
-                Handle { handle: "dorsal"; rotation: root.actor.dorsal_rotation }
-                Handle { handle: "fin_left"; rotation: root.actor.fin_left_rotation }
-                Handle { handle: "fin_right"; rotation: root.actor.fin_right_rotation }
-                Handle { handle: "eye_left"; scale: root.actor.eye_scale }
-                Handle { handle: "eye_right"; scale: root.actor.eye_scale }
-                Handle { handle: "mouth"; scale: root.actor.mouth_scale }
-                Handle { handle: "jaw"; rotation: root.actor.jaw_rotation }
             }
 
             Model {
@@ -153,8 +148,8 @@ Node {
 
         ParticleEmitter3D {
             id: bubbleTrail
-            system: particles
-            particle: bubbleParticle
+            system: root.particles ? root.particles.system : null
+            particle: root.particles ? root.particles.bubble : null
             position: root.actor.bubble_position
             emitRate: root.actor.bubble_emitting && root.actor.is_alive ? 14 / 0.9 : 0
             lifeSpan: 900
@@ -167,99 +162,31 @@ Node {
         }
     }
 
-    Component {
-        id: bubbleDelegate
-        Model {
-            geometry: ProceduralGeometry { mesh_name: "fish/bubble" }
-            castsShadows: false
-            materials: PrincipledMaterial {
-                lighting: PrincipledMaterial.NoLighting
-                alphaMode: PrincipledMaterial.Blend
-                baseColor: "white"
-            }
+    // Bursts start at a render point in the container's space, where the particles live.
+    ParticleEmitter3D {
+        id: biteBurst
+        system: root.particles ? root.particles.system : null
+        particle: root.particles ? root.particles.bite : null
+        emitRate: 0
+        lifeSpan: 450
+        particleScale: 1.4
+        particleScaleVariation: 0.5
+        velocity: VectorDirection3D {
+            direction: Qt.vector3d(0, 0, 0)
+            directionVariation: Qt.vector3d(4.7, 4.7, 4.7)
         }
     }
-    Component {
-        id: biteDelegate
-        Model {
-            geometry: ProceduralGeometry { mesh_name: "fish/bite_spark" }
-            castsShadows: false
-            materials: PrincipledMaterial {
-                lighting: PrincipledMaterial.NoLighting
-                baseColor: "white"
-            }
-        }
-    }
-    Component {
-        id: celebrationDelegate
-        Model {
-            geometry: ProceduralGeometry { mesh_name: "fish/celebration_spark" }
-            castsShadows: false
-            materials: PrincipledMaterial {
-                lighting: PrincipledMaterial.NoLighting
-                baseColor: "white"
-            }
-        }
-    }
-
-    // Particles live in the container's space, not the fish's.
-    ParticleSystem3D {
-        id: particles
-
-        ModelParticle3D {
-            id: bubbleParticle
-            maxAmount: 14
-            color: Qt.rgba(0.75, 0.95, 1.0, 0.6)
-            fadeInDuration: 80
-            fadeOutDuration: 300
-            delegate: bubbleDelegate
-        }
-        ModelParticle3D {
-            id: biteParticle
-            maxAmount: 14
-            color: Qt.rgba(1.0, 0.9, 0.25, 1.0)
-            fadeOutDuration: 150
-            delegate: biteDelegate
-        }
-        ModelParticle3D {
-            id: celebrationParticle
-            maxAmount: 24
-            color: Qt.rgba(0.35, 0.95, 1.0, 1.0)
-            fadeOutDuration: 200
-            delegate: celebrationDelegate
-        }
-
-        ParticleEmitter3D {
-            id: biteBurst
-            particle: biteParticle
-            emitRate: 0
-            lifeSpan: 450
-            particleScale: 1.4
-            particleScaleVariation: 0.5
-            velocity: VectorDirection3D {
-                direction: Qt.vector3d(0, 0, 0)
-                directionVariation: Qt.vector3d(4.7, 4.7, 4.7)
-            }
-        }
-        ParticleEmitter3D {
-            id: celebrationBurst
-            particle: celebrationParticle
-            emitRate: 0
-            lifeSpan: 750
-            particleScale: 1.6
-            particleScaleVariation: 0.6
-            velocity: VectorDirection3D {
-                direction: Qt.vector3d(0, 0, 0)
-                directionVariation: Qt.vector3d(6.1, 6.1, 6.1)
-            }
-        }
-
-        Gravity3D { particles: [bubbleParticle]; direction: Qt.vector3d(0, 1, 0); magnitude: 2.5 }
-        Gravity3D { particles: [biteParticle]; direction: Qt.vector3d(0, 1, 0); magnitude: 2.2 }
-        Gravity3D {
-            particles: [celebrationParticle]
-            direction: Qt.vector3d(0, 1, 0)
-            magnitude: 1.8
+    ParticleEmitter3D {
+        id: celebrationBurst
+        system: root.particles ? root.particles.system : null
+        particle: root.particles ? root.particles.celebration : null
+        emitRate: 0
+        lifeSpan: 750
+        particleScale: 1.6
+        particleScaleVariation: 0.6
+        velocity: VectorDirection3D {
+            direction: Qt.vector3d(0, 0, 0)
+            directionVariation: Qt.vector3d(6.1, 6.1, 6.1)
         }
     }
 }

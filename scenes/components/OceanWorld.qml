@@ -71,7 +71,13 @@ Node {
         }
     }
 
-    Node { id: fishContainer; objectName: "FishContainer3D" }
+    Node {
+        id: fishContainer
+        objectName: "FishContainer3D"
+        // Fish views in here emit into these shared particle kinds.
+        readonly property FishParticles fish_particles: fishParticles
+    }
+    FishParticles { id: fishParticles; fish: 40 }
     Node { id: foodContainer; objectName: "FoodContainer3D" }
 
     // Materials, shared by every batch that uses them.

@@ -3,6 +3,7 @@
 #include "core/MathUtil.h"
 #include "render/ColourSpace.h"
 
+#include <QHash>
 #include <QVariantMap>
 #include <algorithm>
 #include <cmath>
@@ -72,6 +73,8 @@ QVector3D Fish3D::to_world(const QVector3D& game) {
 Fish3D::Fish3D(QObject* parent)
     : QObject(parent)
     , _rng(Rng::from_entropy()) {
+    static const auto nothing = std::make_shared<const FishModel>();
+    _model = nothing;
     FishModelBuilder::register_shared_meshes();
     _refresh_label();
 }
@@ -87,13 +90,13 @@ void Fish3D::enter_scene() {
 }
 
 void Fish3D::_build_model() {
-    _model = FishModelBuilder::build(_fish_id);
+    _model = FishModelBuilder::shared(_fish_id);
     _has_model = true;
     ++_model_builds;
-    _model_dims = _model.dims;
+    _model_dims = _model->dims;
     // Handles start from their resting pose until the first frame moves them.
     const auto rest = [this](FishHandle h) {
-        const FishHandleNode* n = _model.handle(h);
+        const FishHandleNode* n = _model->handle(h);
         return n ? n->rotation : QVector3D();
     };
     _tail_turn = 0;
@@ -103,7 +106,7 @@ void Fish3D::_build_model() {
     _fin_right_euler = rest(FishHandle::FinRight);
     _fin_left_rotation = euler_quat(_fin_left_euler);
     _fin_right_rotation = euler_quat(_fin_right_euler);
-    const FishHandleNode* mouth = _model.handle(FishHandle::Mouth);
+    const FishHandleNode* mouth = _model->handle(FishHandle::Mouth);
     _mouth_scale = mouth ? mouth->scale : QVector3D(1, 1, 1);
     _jaw_turn = 0;
     _eye_scale_y = 1.0;
@@ -114,12 +117,18 @@ void Fish3D::_build_model() {
 }
 
 QVariantList Fish3D::model_parts() const {
-    QVariantList out;
     if (!_has_model) {
-        return out;
+        return {};
     }
-    out.reserve(static_cast<qsizetype>(_model.parts.size()));
-    for (const FishPart& p : _model.parts) {
+    // One list per species for the whole run: QML reads it from every actor of that species.
+    static QHash<const FishModel*, QVariantList> lists;
+    const auto cached = lists.constFind(_model.get());
+    if (cached != lists.constEnd()) {
+        return *cached;
+    }
+    QVariantList out;
+    out.reserve(static_cast<qsizetype>(_model->parts.size()));
+    for (const FishPart& p : _model->parts) {
         QVariantMap m;
         m[QStringLiteral("name")] = p.name;
         m[QStringLiteral("handle")] = handle_name(p.handle);
@@ -141,15 +150,21 @@ QVariantList Fish3D::model_parts() const {
         m[QStringLiteral("scale")] = p.scale;
         out.push_back(m);
     }
+    lists.insert(_model.get(), out);
     return out;
 }
 
 QVariantMap Fish3D::handles() const {
+    static QHash<const FishModel*, QVariantMap> maps;
+    const auto cached = maps.constFind(_model.get());
+    if (cached != maps.constEnd()) {
+        return *cached;
+    }
     QVariantMap out;
     for (FishHandle h :
          {FishHandle::Tail, FishHandle::Dorsal, FishHandle::FinLeft, FishHandle::FinRight,
           FishHandle::EyeLeft, FishHandle::EyeRight, FishHandle::Mouth, FishHandle::Jaw}) {
-        const FishHandleNode* n = _has_model ? _model.handle(h) : nullptr;
+        const FishHandleNode* n = _has_model ? _model->handle(h) : nullptr;
         QVariantMap m;
         m[QStringLiteral("present")] = n != nullptr;
         m[QStringLiteral("position")] = n ? n->position : QVector3D();
@@ -157,7 +172,55 @@ QVariantMap Fish3D::handles() const {
         m[QStringLiteral("scale")] = n ? n->scale : QVector3D(1, 1, 1);
         out[handle_name(h)] = m;
     }
+    maps.insert(_model.get(), out);
     return out;
+}
+
+QString Fish3D::parts_mesh() const {
+    return _has_model ? FishModelBuilder::parts_mesh_name(_model->species_id) : QString();
+}
+
+QMatrix4x4 Fish3D::handle_xf(FishHandle h) const {
+    const FishHandleNode* n = _has_model ? _model->handle(h) : nullptr;
+    if (!n) {
+        return {};
+    }
+    QQuaternion turn = euler_quat(n->rotation);
+    QVector3D scale = n->scale;
+    switch (h) {
+    case FishHandle::Tail:
+        turn = _tail_rotation;
+        break;
+    case FishHandle::Dorsal:
+        turn = _dorsal_rotation;
+        break;
+    case FishHandle::FinLeft:
+        turn = _fin_left_rotation;
+        break;
+    case FishHandle::FinRight:
+        turn = _fin_right_rotation;
+        break;
+    case FishHandle::EyeLeft:
+    case FishHandle::EyeRight:
+        scale = eye_scale();
+        break;
+    case FishHandle::Mouth:
+        scale = _mouth_scale;
+        break;
+    case FishHandle::Jaw:
+        turn = jaw_rotation();
+        break;
+    case FishHandle::Root:
+        break;
+    }
+    QMatrix4x4 m;
+    m.translate(n->position);
+    m.rotate(turn);
+    // The bottom row of an affine transform is free: it carries the scale.
+    m(3, 0) = scale.x();
+    m(3, 1) = scale.y();
+    m(3, 2) = scale.z();
+    return m;
 }
 
 void Fish3D::_apply_snapshot(const SnapshotFields& s) {
@@ -511,7 +574,7 @@ void Fish3D::_process_arena(double dt) {
     _pivot_scale = v3(1 + 0.26 * lunge, 1 - 0.14 * lunge, 1 + 0.18 * lunge) *
                    static_cast<float>(_visual_scale * puff);
 
-    if (_model.shark) {
+    if (_model->shark) {
         _mouth_scale = v3(0.46, 0.14 + 0.32 * lunge, 0.64);
         _set_jaw_turn(-0.14 - 0.52 * lunge);
     } else {
@@ -524,7 +587,7 @@ void Fish3D::_process_arena(double dt) {
 
     _set_tail_turn(std::sin(_phase - 1) * (0.25 + 3 * _amp));
     _dorsal_rotation = euler_quat(v3(0.05 * std::sin(0.5 * _phase), 0, 0));
-    if (_model.shark) {
+    if (_model->shark) {
         _set_fins(-0.22 - 0.06 * std::sin(0.7 * _phase), 0.1 * std::sin(0.6 * _phase),
                   0.22 + 0.06 * std::sin(0.7 * _phase), -0.1 * std::sin(0.6 * _phase));
     } else {
@@ -565,7 +628,7 @@ void Fish3D::_process_preview(double dt) {
     _flash = 0;
 
     _set_tail_turn(0.38 * std::sin(_phase - 1));
-    if (_model.shark) {
+    if (_model->shark) {
         _set_fins(-0.22 - 0.05 * std::sin(0.7 * _phase), 0.08 * std::sin(0.6 * _phase),
                   0.22 + 0.05 * std::sin(0.7 * _phase), -0.08 * std::sin(0.6 * _phase));
         _set_jaw_turn(-0.18 - 0.1 * (0.5 + 0.5 * std::sin(0.45 * _phase)));

@@ -4,6 +4,7 @@
 #include "core/Rng.h"
 
 #include <QColor>
+#include <QMatrix4x4>
 #include <QObject>
 #include <QQuaternion>
 #include <QVariantList>
@@ -11,6 +12,7 @@
 #include <QVector3D>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace gw {
@@ -50,6 +52,18 @@ class Fish3D : public QObject {
     Q_PROPERTY(double shield_scale READ shield_scale NOTIFY model_changed)
     Q_PROPERTY(bool model_hidden READ model_hidden NOTIFY model_changed)
     Q_PROPERTY(QObject* attached_model READ attached_model NOTIFY model_changed)
+    // Every part but the body in one shared mesh per species, and the handle transforms the
+    // parts shader moves them with: rotation and position as usual, the scale packed into the
+    // bottom row (see shaders/fish_parts.vert).
+    Q_PROPERTY(QString parts_mesh READ parts_mesh NOTIFY model_changed)
+    Q_PROPERTY(QMatrix4x4 tail_xf READ tail_xf NOTIFY motion_changed)
+    Q_PROPERTY(QMatrix4x4 dorsal_xf READ dorsal_xf NOTIFY motion_changed)
+    Q_PROPERTY(QMatrix4x4 fin_left_xf READ fin_left_xf NOTIFY motion_changed)
+    Q_PROPERTY(QMatrix4x4 fin_right_xf READ fin_right_xf NOTIFY motion_changed)
+    Q_PROPERTY(QMatrix4x4 eye_left_xf READ eye_left_xf NOTIFY face_changed)
+    Q_PROPERTY(QMatrix4x4 eye_right_xf READ eye_right_xf NOTIFY face_changed)
+    Q_PROPERTY(QMatrix4x4 mouth_xf READ mouth_xf NOTIFY face_changed)
+    Q_PROPERTY(QMatrix4x4 jaw_xf READ jaw_xf NOTIFY face_changed)
 
     // Per-frame values.
     Q_PROPERTY(QVector3D world_position READ world_position NOTIFY position_changed)
@@ -173,23 +187,34 @@ public:
 
     // Read access for the view and for tests.
     const QString& fish_id() const { return _fish_id; }
-    const FishModel& model() const { return _model; }
+    const FishModel& model() const { return *_model; }
     bool has_model() const { return _has_model; }
     int model_builds() const { return _model_builds; }
     QVariantList model_parts() const;
     // Resting transform of every handle node by name ("tail", "fin_left", "jaw", ...).
     QVariantMap handles() const;
-    bool is_shark() const { return _model.shark; }
+    bool is_shark() const { return _model->shark; }
     QVector3D model_dims() const { return _model_dims; }
-    QVector3D base_color() const { return _model.body.base_color; }
-    QVector3D accent_color() const { return _model.body.accent_color; }
-    QVector3D belly_color() const { return _model.body.belly_color; }
-    int pattern() const { return _model.body.pattern; }
-    double outline_thickness() const { return _model.outline.thickness; }
-    QVector3D outline_color() const { return _model.outline.outline_color; }
-    double shield_scale() const { return _model.shield_scale; }
+    QVector3D base_color() const { return _model->body.base_color; }
+    QVector3D accent_color() const { return _model->body.accent_color; }
+    QVector3D belly_color() const { return _model->body.belly_color; }
+    int pattern() const { return _model->body.pattern; }
+    double outline_thickness() const { return _model->outline.thickness; }
+    QVector3D outline_color() const { return _model->outline.outline_color; }
+    double shield_scale() const { return _model->shield_scale; }
     bool model_hidden() const { return _model_hidden; }
     QObject* attached_model() const { return _attached; }
+    QString parts_mesh() const;
+    // The packed transform of a handle node as the view would place it now.
+    QMatrix4x4 handle_xf(FishHandle h) const;
+    QMatrix4x4 tail_xf() const { return handle_xf(FishHandle::Tail); }
+    QMatrix4x4 dorsal_xf() const { return handle_xf(FishHandle::Dorsal); }
+    QMatrix4x4 fin_left_xf() const { return handle_xf(FishHandle::FinLeft); }
+    QMatrix4x4 fin_right_xf() const { return handle_xf(FishHandle::FinRight); }
+    QMatrix4x4 eye_left_xf() const { return handle_xf(FishHandle::EyeLeft); }
+    QMatrix4x4 eye_right_xf() const { return handle_xf(FishHandle::EyeRight); }
+    QMatrix4x4 mouth_xf() const { return handle_xf(FishHandle::Mouth); }
+    QMatrix4x4 jaw_xf() const { return handle_xf(FishHandle::Jaw); }
     int score_int() const { return static_cast<int>(current_score); }
 
     bool initialised() const { return _initialised; }
@@ -295,7 +320,7 @@ private:
     QObject* _attached = nullptr;
 
     QString _fish_id = QStringLiteral("clownfish");
-    FishModel _model;
+    std::shared_ptr<const FishModel> _model;
     bool _has_model = false;
     bool _model_hidden = false;
     int _model_builds = 0;

@@ -1,9 +1,11 @@
 #include "arena/FishModelBuilder.h"
 
+#include "render/ColourSpace.h"
 #include "render/MeshBuilder.h"
 #include "render/MeshCache.h"
 #include "render/Primitives.h"
 
+#include <QHash>
 #include <QtMath>
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,8 @@
 namespace gw {
 
 namespace {
+
+int shared_model_builds = 0;
 
 constexpr Rgba rgb(float r, float g, float b) {
     return Rgba{r, g, b, 1.0f};
@@ -201,6 +205,56 @@ FishModel FishModelBuilder::build(const QString& fish_id) {
         part_mesh(p.shape);
     }
     return m;
+}
+
+std::shared_ptr<const FishModel> FishModelBuilder::shared(const QString& fish_id) {
+    static QHash<QString, std::shared_ptr<const FishModel>> models;
+    const QString& id = resolved_species_id(fish_id);
+    auto it = models.constFind(id);
+    if (it == models.constEnd()) {
+        ++shared_model_builds;
+        auto model = std::make_shared<const FishModel>(build(id));
+        MeshCache::get(parts_mesh_name(id), [model] { return build_parts_mesh(*model); });
+        it = models.insert(id, model);
+    }
+    return *it;
+}
+
+int FishModelBuilder::shared_builds() {
+    return shared_model_builds;
+}
+
+QString FishModelBuilder::parts_mesh_name(const QString& fish_id) {
+    return QStringLiteral("fish/parts/") + resolved_species_id(fish_id);
+}
+
+Mesh FishModelBuilder::build_parts_mesh(const FishModel& model) {
+    Mesh out;
+    for (const FishPart& p : model.parts) {
+        if (p.role == FishPartRole::Body) {
+            continue;
+        }
+        const auto shape = part_mesh(p.shape);
+        if (!shape) {
+            continue;
+        }
+        Mesh piece = *shape;
+        QMatrix4x4 m;
+        m.translate(p.position);
+        m *= euler_matrix(p.rotation);
+        m.scale(p.scale);
+        transform_mesh(piece, m);
+        const Rgba& a = p.material.albedo;
+        piece.set_colour({a.r, a.g, a.b, 1.0f});
+        const bool unshaded = p.material.kind == FishMaterialKind::Unshaded;
+        const float rough = unshaded ? -1.0f : static_cast<float>(p.material.roughness);
+        piece.uv0.assign(piece.positions.size(),
+                         QVector2D(static_cast<float>(static_cast<int>(p.handle)), rough));
+        piece.extra.assign(piece.positions.size(),
+                           colour_space::to_linear(p.material.emission.rgb()));
+        out.append(piece);
+    }
+    return out;
 }
 
 void FishModelBuilder::_build_reef_parts(FishModel& m, const FishSpecies& sp,

@@ -122,6 +122,18 @@ public:
     static constexpr QVector3D DEFAULT_DIMS{1.55f, 0.95f, 0.6f};
 
     static FishModel build(const QString& fish_id);
+    // The model of a species, built on its first request of the run and shared by every actor.
+    static std::shared_ptr<const FishModel> shared(const QString& fish_id);
+    // How many models `shared` has built in this run.
+    static int shared_builds();
+
+    // Every part but the body baked into one mesh per species, drawn in one call by the parts
+    // shader (shaders/fish_parts): UV0 holds the handle index (FishHandle) and the roughness,
+    // negative for an unshaded part; the colour holds the albedo (a table colour); the extra
+    // data holds the emission, linear. Parts stay in their handle's frame; the shader moves
+    // them with the handles. Named "fish/parts/<species>" in the mesh cache.
+    static QString parts_mesh_name(const QString& fish_id);
+    static Mesh build_parts_mesh(const FishModel& model);
 
     // Outline points (x, y) of each extruded shark fin and its base / tip half-thickness.
     struct FinOutline {

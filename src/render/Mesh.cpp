@@ -30,6 +30,11 @@ void Mesh::append(const Mesh& other) {
     normals.insert(normals.end(), other.normals.begin(), other.normals.end());
     colours.insert(colours.end(), other.colours.begin(), other.colours.end());
     uv0.insert(uv0.end(), other.uv0.begin(), other.uv0.end());
+    if (!extra.empty() || !other.extra.empty()) {
+        extra.resize(base);
+        extra.insert(extra.end(), other.extra.begin(), other.extra.end());
+        extra.resize(positions.size());
+    }
     // Keep the attribute arrays the same length even when a source left one out.
     normals.resize(positions.size(), QVector3D(0, 1, 0));
     colours.resize(positions.size(), QVector4D(1, 1, 1, 1));

@@ -16,6 +16,9 @@ struct Mesh {
     std::vector<QVector3D> normals;
     std::vector<QVector4D> colours; // rgba, 0..1
     std::vector<QVector2D> uv0;
+    // Three reals of shader data per vertex (the tangent attribute), or none: most meshes have
+    // none. Transforms leave them alone.
+    std::vector<QVector3D> extra;
     std::vector<std::uint32_t> indices;
 
     int vertex_count() const { return static_cast<int>(positions.size()); }

@@ -4,6 +4,7 @@
 #include "render/MeshCache.h"
 
 #include <QDebug>
+#include <QHash>
 #include <cstring>
 
 namespace gw {
@@ -60,7 +61,9 @@ void ProceduralGeometry::set_bounds_max(const QVector3D& v) {
 
 QByteArray ProceduralGeometry::vertex_bytes(const Mesh& mesh) {
     const auto n = mesh.positions.size();
-    QByteArray bytes(static_cast<qsizetype>(n * STRIDE), Qt::Uninitialized);
+    const bool extra = !mesh.extra.empty();
+    QByteArray bytes(static_cast<qsizetype>(n * static_cast<std::size_t>(stride_for(mesh))),
+                     Qt::Uninitialized);
     auto* out = reinterpret_cast<float*>(bytes.data());
     for (std::size_t i = 0; i < n; ++i) {
         const QVector3D& p = mesh.positions[i];
@@ -73,6 +76,12 @@ QByteArray ProceduralGeometry::vertex_bytes(const Mesh& mesh) {
                              uv.x(), uv.y(), c.x(), c.y(),   c.z(),   c.w()};
         std::memcpy(out, v, sizeof v);
         out += 12;
+        if (extra) {
+            const QVector3D e = i < mesh.extra.size() ? mesh.extra[i] : QVector3D();
+            const float x[3] = {e.x(), e.y(), e.z()};
+            std::memcpy(out, x, sizeof x);
+            out += 3;
+        }
     }
     return bytes;
 }
@@ -90,18 +99,39 @@ void ProceduralGeometry::_rebuild() {
         return m;
     }();
     const Mesh& mesh = _mesh && !_mesh->empty() ? *_mesh : nothing;
-    setStride(STRIDE);
+    setStride(stride_for(mesh));
     setPrimitiveType(PrimitiveType::Triangles);
     addAttribute(Attribute::PositionSemantic, 0, Attribute::F32Type);
     addAttribute(Attribute::NormalSemantic, 3 * sizeof(float), Attribute::F32Type);
     addAttribute(Attribute::TexCoord0Semantic, 6 * sizeof(float), Attribute::F32Type);
     addAttribute(Attribute::ColorSemantic, 8 * sizeof(float), Attribute::F32Type);
+    if (!mesh.extra.empty())
+        addAttribute(Attribute::TangentSemantic, 12 * sizeof(float), Attribute::F32Type);
     addAttribute(Attribute::IndexSemantic, 0, Attribute::U32Type);
-    setVertexData(vertex_bytes(mesh));
-    QByteArray idx(static_cast<qsizetype>(mesh.indices.size() * sizeof(std::uint32_t)),
-                   Qt::Uninitialized);
-    std::memcpy(idx.data(), mesh.indices.data(), static_cast<std::size_t>(idx.size()));
-    setIndexData(idx);
+    // Meshes of the cache live for the whole run, and so do their bytes: the thousandth
+    // geometry of a shared mesh converts nothing.
+    struct Bytes {
+        QByteArray vertices, indices;
+    };
+    static QHash<const Mesh*, Bytes> shared;
+    const bool cached = !_mesh_name.isEmpty() && _mesh && _mesh.get() == &mesh &&
+                        MeshCache::get(_mesh_name).get() == _mesh.get();
+    auto it = cached ? shared.constFind(&mesh) : shared.constEnd();
+    Bytes b;
+    if (it != shared.constEnd()) {
+        b = *it;
+    } else {
+        b.vertices = vertex_bytes(mesh);
+        b.indices = QByteArray(static_cast<qsizetype>(mesh.indices.size() * sizeof(std::uint32_t)),
+                               Qt::Uninitialized);
+        std::memcpy(b.indices.data(), mesh.indices.data(),
+                    static_cast<std::size_t>(b.indices.size()));
+        if (cached) {
+            shared.insert(&mesh, b);
+        }
+    }
+    setVertexData(b.vertices);
+    setIndexData(b.indices);
     _apply_bounds();
     update();
 }

@@ -27,6 +27,9 @@ public:
     explicit ProceduralGeometry(QQuick3DObject* parent = nullptr);
 
     static constexpr int STRIDE = 12 * sizeof(float); // position 3, normal 3, uv 2, colour 4
+    // A mesh with extra data carries it after the colour, as the tangent attribute.
+    static constexpr int EXTRA_STRIDE = STRIDE + 3 * sizeof(float);
+    static int stride_for(const Mesh& mesh) { return mesh.extra.empty() ? STRIDE : EXTRA_STRIDE; }
 
     void set_mesh(std::shared_ptr<const Mesh> mesh);
     void set_mesh(const Mesh& mesh);

@@ -47,8 +47,9 @@ View3D {
 }
 )";
 
-// The body material and the part material side by side on the same ball, given one table
-// colour, under a white light from the camera.
+// The body material and the parts material side by side on the same ball, given one table
+// colour (the parts get it through the mesh, as the model builder bakes it), under a white
+// light.
 const char* const SWATCHES = R"(
 import QtQuick
 import QtQuick3D
@@ -58,27 +59,24 @@ View3D {
     id: scene
     width: 320; height: 160
     property vector3d colour
+    property string part_mesh
     environment: SceneEnvironment { backgroundMode: SceneEnvironment.Color; clearColor: "black" }
     camera: cam
     PerspectiveCamera { id: cam; position: Qt.vector3d(0, 0, 2.6); clipNear: 0.1 }
     DirectionalLight { eulerRotation.x: -60; brightness: 1.6 }
-    ProceduralGeometry { id: ball; mesh_name: "test/ball" }
     Model {
         x: -0.8
-        geometry: ball
+        geometry: ProceduralGeometry { mesh_name: "test/ball" }
         materials: FishBodyMaterial {
             base_color: scene.colour; accent_color: scene.colour; belly_color: scene.colour
             pattern: 6
         }
     }
+    // The parts material reads its colour, roughness and emission from the mesh.
     Model {
         x: 0.8
-        geometry: ball
-        materials: FishPartMaterial {
-            part: ({ albedo: Qt.vector4d(scene.colour.x, scene.colour.y, scene.colour.z, 1),
-                     roughness: 0.48, emission: Qt.vector3d(0, 0, 0), material: "lit",
-                     double_sided: false })
-        }
+        geometry: ProceduralGeometry { mesh_name: scene.part_mesh }
+        materials: FishPartsMaterial {}
     }
 }
 )";
@@ -138,7 +136,18 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(SWATCHES);
         file.close();
-        auto window = load_view(file.fileName(), {{QStringLiteral("colour"), colour}});
+        // A part as the model builder bakes it: on the root, roughness 0.48, no glow.
+        const QString part_mesh =
+            QStringLiteral("test/part/%1,%2,%3").arg(colour.x()).arg(colour.y()).arg(colour.z());
+        gw::MeshCache::get(part_mesh, [colour] {
+            gw::Mesh m = gw::primitives::sphere(0.6f, 1.2f, 48, 24);
+            m.set_colour({colour, 1.0f});
+            m.uv0.assign(m.positions.size(), QVector2D(0, 0.48f));
+            m.extra.assign(m.positions.size(), QVector3D());
+            return m;
+        });
+        auto window = load_view(file.fileName(), {{QStringLiteral("colour"), colour},
+                                                  {QStringLiteral("part_mesh"), part_mesh}});
         QVERIFY2(window->status() == QQuickView::Ready,
                  qPrintable(window->errors().isEmpty() ? QString()
                                                        : window->errors().first().toString()));

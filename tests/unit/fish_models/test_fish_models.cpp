@@ -1,6 +1,8 @@
 #include "arena/Fish3D.h"
 #include "arena/FishModelBuilder.h"
 #include "network/GameTick.h"
+#include "render/ColourSpace.h"
+#include "render/MeshCache.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -181,6 +183,139 @@ private Q_SLOTS:
         const auto tail =
             FishModelBuilder::part_mesh(tiger.part(QStringLiteral("tail_fin"))->shape);
         QVERIFY(tail->bounds_max().y() > 1.4f && tail->bounds_min().y() > -1.0f);
+    }
+
+    void a_second_fish_of_a_species_builds_nothing() {
+        // Species no other test of this run has shown yet.
+        Fish3D first;
+        first.update_appearance(QStringLiteral("royal_gramma"));
+        first.enter_scene();
+        const int models = FishModelBuilder::shared_builds();
+        const int meshes = MeshCache::build_count();
+        const QVariantList parts = first.model_parts();
+        const QVariantMap handles = first.handles();
+        for (int i = 0; i < 3; ++i) {
+            Fish3D next;
+            next.update_appearance(QStringLiteral("royal_gramma"));
+            next.enter_scene();
+            QCOMPARE(&next.model(), &first.model());
+            QCOMPARE(next.model_parts(), parts);
+            QCOMPARE(next.handles(), handles);
+            QCOMPARE(next.parts_mesh(), first.parts_mesh());
+        }
+        QCOMPARE(FishModelBuilder::shared_builds(), models);
+        QCOMPARE(MeshCache::build_count(), meshes);
+        // A new species builds once, and going back builds nothing.
+        first.update_appearance(QStringLiteral("crimson_snapper"));
+        QCOMPARE(FishModelBuilder::shared_builds(), models + 1);
+        first.update_appearance(QStringLiteral("royal_gramma"));
+        QCOMPARE(FishModelBuilder::shared_builds(), models + 1);
+    }
+
+    void parts_mesh_bakes_every_part_but_the_body_data() {
+        QTest::addColumn<QString>("species");
+        QTest::newRow("reef") << QStringLiteral("clownfish");
+        QTest::newRow("lure") << QStringLiteral("anglerfish");
+        QTest::newRow("shark") << QStringLiteral("megalodon");
+    }
+
+    void parts_mesh_bakes_every_part_but_the_body() {
+        QFETCH(QString, species);
+        const auto model = FishModelBuilder::shared(species);
+        const auto mesh = MeshCache::get(FishModelBuilder::parts_mesh_name(species));
+        QVERIFY(mesh);
+        std::size_t offset = 0;
+        for (const FishPart& p : model->parts) {
+            if (p.role == FishPartRole::Body) {
+                continue;
+            }
+            const auto shape = FishModelBuilder::part_mesh(p.shape);
+            const std::size_t n = shape->positions.size();
+            QVERIFY(offset + n <= mesh->positions.size());
+            // The first vertex sits where the part's own transform puts it, in its handle.
+            QMatrix4x4 m;
+            m.translate(p.position);
+            m *= euler_matrix(p.rotation);
+            m.scale(p.scale);
+            QVERIFY2(near(mesh->positions[offset], m.map(shape->positions[0])), qPrintable(p.name));
+            const QVector2D tag = mesh->uv0[offset];
+            QCOMPARE(int(tag.x()), int(p.handle));
+            const bool unshaded = p.material.kind == FishMaterialKind::Unshaded;
+            QCOMPARE(tag.y() < 0, unshaded);
+            if (!unshaded) {
+                QVERIFY(near(tag.y(), p.material.roughness));
+            }
+            const Rgba& a = p.material.albedo;
+            QCOMPARE(mesh->colours[offset], QVector4D(a.r, a.g, a.b, 1));
+            QVERIFY(near(mesh->extra[offset], colour_space::to_linear(p.material.emission.rgb()),
+                         1e-6));
+            offset += n;
+        }
+        QCOMPARE(offset, mesh->positions.size());
+    }
+
+    void handle_transforms_place_parts_as_the_nodes_did_data() {
+        QTest::addColumn<int>("handle");
+        for (FishHandle h :
+             {FishHandle::Tail, FishHandle::Dorsal, FishHandle::FinLeft, FishHandle::FinRight,
+              FishHandle::EyeLeft, FishHandle::EyeRight, FishHandle::Mouth, FishHandle::Jaw}) {
+            QTest::addRow("handle %d", int(h)) << int(h);
+        }
+    }
+
+    void handle_transforms_place_parts_as_the_nodes_did() {
+        QFETCH(int, handle);
+        const auto h = static_cast<FishHandle>(handle);
+        auto f = actor(QStringLiteral("megalodon"));
+        Snap s = at(0, 0, 0);
+        s.vx = 300;
+        f->update_state(s);
+        f->trigger_bite();
+        for (int i = 0; i < 9; ++i) {
+            f->process(1.0 / 60);
+        }
+        const FishHandleNode* n = f->model().handle(h);
+        QVERIFY(n);
+        // What a node at the handle's place did: translate, turn as the actor says, scale.
+        constexpr float deg = 180.0f / 3.14159265f;
+        QQuaternion turn = QQuaternion::fromEulerAngles(n->rotation * deg);
+        QVector3D scale = n->scale;
+        switch (h) {
+        case FishHandle::Tail:
+            turn = f->tail_rotation();
+            break;
+        case FishHandle::Dorsal:
+            turn = f->dorsal_rotation();
+            break;
+        case FishHandle::FinLeft:
+            turn = f->fin_left_rotation();
+            break;
+        case FishHandle::FinRight:
+            turn = f->fin_right_rotation();
+            break;
+        case FishHandle::Jaw:
+            turn = f->jaw_rotation();
+            break;
+        case FishHandle::Mouth:
+            scale = f->mouth_scale();
+            break;
+        default:
+            scale = f->eye_scale();
+            break;
+        }
+        QMatrix4x4 node;
+        node.translate(n->position);
+        node.rotate(turn);
+        node.scale(scale);
+        // How the parts shader unpacks the handle transform.
+        const QMatrix4x4 xf = f->handle_xf(h);
+        const QVector3D packed_scale(xf(3, 0), xf(3, 1), xf(3, 2));
+        QMatrix4x4 turn_only = xf;
+        turn_only.setRow(3, QVector4D(0, 0, 0, 1));
+        for (const QVector3D& v : {QVector3D(0.3f, -0.2f, 0.1f), QVector3D(-1, 0.5f, 0.25f)}) {
+            const QVector3D shaded = turn_only.map(packed_scale * v);
+            QVERIFY2(near(shaded, node.map(v)), qPrintable(QStringLiteral("%1").arg(handle)));
+        }
     }
 
     void anglerfish_is_a_reef_fish_with_a_lure() {
