@@ -19,8 +19,24 @@ using namespace gw;
 
 namespace {
 
+// How the frame writes its reals: 17 significant digits (any writer's worst case) or as the
+// stand-in server does, at most two decimals with trailing zeros dropped.
+enum class Shape { Digits17, Server };
+Shape g_shape = Shape::Digits17;
+
 QByteArray real(Rng& rng, double lo, double hi) {
-    return QByteArray::number(rng.randf_range(lo, hi), 'g', 17);
+    const double v = rng.randf_range(lo, hi);
+    if (g_shape == Shape::Digits17) {
+        return QByteArray::number(v, 'g', 17);
+    }
+    QByteArray t = QByteArray::number(v, 'f', 2);
+    while (t.endsWith('0')) {
+        t.chop(1);
+    }
+    if (t.endsWith('.')) {
+        t.chop(1);
+    }
+    return t == "-0" ? QByteArray("0") : t;
 }
 
 QByteArray fish(Rng& rng, int i) {
@@ -212,9 +228,9 @@ void run(const char* name, const QByteArray& frame) {
     const std::vector<double> ns = ns_per_op({
         [&] {
             ServerMessage m = decode_server_message(frame);
-            std::vector<GameTick> ticks;
-            ticks.push_back(std::move(m.tick));
-            const GameTick t = fold_ticks(std::move(ticks));
+            TickFolder folder;
+            folder.add(std::move(m.tick));
+            const GameTick t = folder.take();
             sink = sink + t.fishes.size() + (t.foods ? t.foods->size() : 0);
         },
         [&] {
@@ -233,30 +249,38 @@ void run(const char* name, const QByteArray& frame) {
         },
     });
     std::printf("%s (%.1f KB)\n", name, frame.size() / 1024.0);
-    std::printf("  decode + fold            %11.0f ns/op\n", ns[0]);
+    std::printf("  decode + fold            %11.0f ns/op   %5.2fx simdjson's parse (goal 1.25x)\n",
+                ns[0], ns[0] / ns[3]);
     std::printf("  QJsonDocument::fromJson  %11.0f ns/op   ratio %5.1fx\n", ns[1], ns[1] / ns[0]);
     std::printf("  fromJson + walk records  %11.0f ns/op   ratio %5.1fx\n", ns[2], ns[2] / ns[0]);
-    std::printf("  simdjson parse alone     %11.0f ns/op   (QJsonDocument / this: %.1fx)\n", ns[3],
-                ns[1] / ns[3]);
+    std::printf(
+        "  simdjson parse alone     %11.0f ns/op   (the floor; QJsonDocument / this: %.1fx)\n",
+        ns[3], ns[1] / ns[3]);
 }
 
 } // namespace
 
 int main() {
-    Rng rng(2026);
-    const QByteArray busy = busy_tick(rng);
-    const QByteArray full = full_food_tick(rng);
-    // Both frames must decode, or the figures mean nothing.
-    const ServerMessage a = decode_server_message(busy);
-    const ServerMessage b = decode_server_message(full);
-    if (a.action != ServerAction::GameTick || a.tick.fishes.size() != 40 || !a.tick.events ||
-        a.tick.events->size() != 20 || a.tick.leaderboard.size() != 10 ||
-        b.action != ServerAction::GameTick || !b.tick.foods || b.tick.foods->size() != 5000) {
-        std::fprintf(stderr, "benchmark frames did not decode as expected\n");
-        return 1;
-    }
     std::printf("ratio = QJsonDocument time / decode+fold time, same bytes, same run\n");
-    run("40 fish, 20 events, 10 leaders", busy);
-    run("5,000-food full list", full);
+    for (const Shape shape : {Shape::Server, Shape::Digits17}) {
+        g_shape = shape;
+        Rng rng(2026);
+        const QByteArray busy = busy_tick(rng);
+        const QByteArray full = full_food_tick(rng);
+        // Both frames must decode, or the figures mean nothing.
+        const ServerMessage a = decode_server_message(busy);
+        const ServerMessage b = decode_server_message(full);
+        if (a.action != ServerAction::GameTick || a.tick.fishes.size() != 40 || !a.tick.events ||
+            a.tick.events->size() != 20 || a.tick.leaderboard.size() != 10 ||
+            b.action != ServerAction::GameTick || !b.tick.foods || b.tick.foods->size() != 5000) {
+            std::fprintf(stderr, "benchmark frames did not decode as expected\n");
+            return 1;
+        }
+        std::printf("\n== reals %s\n", shape == Shape::Server ? "as the server writes them (at "
+                                                                "most two decimals)"
+                                                              : "with 17 significant digits");
+        run("40 fish, 20 events, 10 leaders", busy);
+        run("5,000-food full list", full);
+    }
     return 0;
 }
