@@ -105,13 +105,7 @@ Item {
             enabled: false
             visible: opacity > 0.001
             opacity: root.hud.vignette_opacity
-            gradient: Gradient {
-                orientation: Gradient.Horizontal
-                GradientStop { position: 0.0; color: root.hud.vignette_color }
-                GradientStop { position: 0.32; color: Qt.rgba(0.95, 0.08, 0.08, 0.25) }
-                GradientStop { position: 0.68; color: Qt.rgba(0.95, 0.08, 0.08, 0.25) }
-                GradientStop { position: 1.0; color: root.hud.vignette_color }
-            }
+            color: root.hud.vignette_color
         }
 
         // Score badge: score and eat banner, growth, health.
@@ -211,18 +205,22 @@ Item {
             outlineColor: Qt.rgba(0.3, 0.08, 0.0, 0.95)
         }
 
+        // Shrunk to fit between the leaderboard and the left edge; never over the fish below.
         OutlinedText {
+            id: celebration
             objectName: "CelebrationLabel"
+            readonly property real room: root.width - 2 * (leaderboard.width + 30 * root.unit)
+            readonly property real fit: Math.min(1, room / Math.max(1, implicitWidth))
             visible: root.hud.celebration_visible
             anchors.horizontalCenter: parent.horizontalCenter
             y: comboBadge.y + 40 * root.unit
             enabled: false
-            scale: root.hud.celebration_scale
+            scale: root.hud.celebration_scale * fit
             opacity: root.hud.celebration_opacity
             transformOrigin: Item.Center
             text: root.hud.celebration_text
             color: Qt.rgba(1.0, 0.9, 0.2, 1)
-            pixelSize: Math.min(40 * root.unit, root.width / 22)
+            pixelSize: 40 * root.unit
             outlineSize: 8 * root.unit
             outlineColor: Qt.rgba(0.35, 0.12, 0.02, 0.95)
         }
@@ -477,7 +475,7 @@ Item {
                         objectName: "SoundBtn"
                         Layout.fillWidth: true
                         Layout.preferredHeight: pauseList.buttonHeight
-                        coloring: AudioManager.is_muted ? KidsUITheme.DANGER : KidsUITheme.PRIMARY
+                        coloring: root.hud.sound_muted ? KidsUITheme.DANGER : KidsUITheme.PRIMARY
                         text: root.hud.sound_text
                         fontSize: 20 * root.unit
                         onClicked: game.sound_pressed()

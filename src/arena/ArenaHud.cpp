@@ -249,6 +249,7 @@ void ArenaHud::on_reconnecting_changed(bool reconnecting) {
 }
 
 void ArenaHud::on_mute_changed(bool muted) {
+    _muted = muted;
     _sound_text = _t(muted ? QStringLiteral("pause_sound_off") : QStringLiteral("pause_sound_on"));
     Q_EMIT texts_changed();
 }
@@ -341,6 +342,9 @@ void ArenaHud::show_room_closed() {
 }
 
 void ArenaHud::process(double dt) {
+    if (_frozen) {
+        return;
+    }
     const double step = std::max(0.0, dt);
     if (_badge.running()) {
         _badge.advance(step);

@@ -58,6 +58,7 @@ class ArenaHud : public QObject {
     Q_PROPERTY(bool respawn_button_enabled READ respawn_button_enabled NOTIFY respawn_changed)
     Q_PROPERTY(bool pause_visible READ pause_visible NOTIFY pause_changed)
     Q_PROPERTY(QString sound_text READ sound_text NOTIFY texts_changed)
+    Q_PROPERTY(bool sound_muted READ sound_muted NOTIFY texts_changed)
     Q_PROPERTY(QString invite_code READ invite_code NOTIFY pause_changed)
     Q_PROPERTY(QString invite_text READ invite_text NOTIFY texts_changed)
     Q_PROPERTY(QString copy_text READ copy_text NOTIFY texts_changed)
@@ -116,6 +117,8 @@ public:
     void show_room_closed();
     // Animations and the streak timer; dt is the unclamped frame time.
     void process(double dt);
+    // Stops the animations where they are, for still pictures.
+    void set_frozen(bool on) { _frozen = on; }
 
     // Reads.
     int eat_combo() const { return _eat_combo; }
@@ -163,6 +166,7 @@ public:
     bool respawn_button_enabled() const { return _respawn_enabled; }
     bool pause_visible() const { return _pause_visible; }
     QString sound_text() const { return _sound_text; }
+    bool sound_muted() const { return _muted; }
     QString invite_code() const { return _invite_code; }
     QString invite_text() const;
     QString copy_text() const;
@@ -239,9 +243,11 @@ private:
     bool _respawn_enabled = true;
     bool _pause_visible = false;
     QString _sound_text;
+    bool _muted = false;
     QString _invite_code;
     QString _readout_text;
     bool _room_closed = false;
+    bool _frozen = false;
     std::array<QString, 9> _texts;
 };
 
