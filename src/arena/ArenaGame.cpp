@@ -11,6 +11,7 @@
 #include "network/NetworkManager.h"
 #include "ocean/OceanWorld3D.h"
 
+#include <QDebug>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSysInfo>
@@ -321,13 +322,14 @@ void ArenaGame::set_joystick_vector(const QVector2D& v) {
 // Room gone ----------------------------------------------------------------------------------
 
 void ArenaGame::_on_room_join_failed(const QString& message) {
-    Q_UNUSED(message)
     if (_closed || _room_closed) {
         return;
     }
     // A rejoin refused during a match means the room is gone: stop the rejoin cycle, keep what
     // was earned and go back to the lobby after a short notice.
     _room_closed = true;
+    qInfo().noquote()
+        << QStringLiteral("[ArenaGame] The room is gone (%1); back to the lobby").arg(message);
     _services->leave_room();
     _ticks->flush_progress(true);
     _set_mouse_captured(false);

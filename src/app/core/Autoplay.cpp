@@ -174,6 +174,7 @@ QByteArray Autoplay::Report::to_json() const {
     o.insert(QStringLiteral("scoreBeforeReconnect"), score_before_reconnect);
     o.insert(QStringLiteral("scoreAfterReconnect"), score_after_reconnect);
     o.insert(QStringLiteral("endedBy"), ended_by);
+    o.insert(QStringLiteral("roomClosedShown"), room_closed_shown);
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -325,7 +326,9 @@ int Autoplay::run(QGuiApplication& app, const QStringList& args) {
                              lost = true;
                              lost_at = std::chrono::steady_clock::now();
                              ++report.reconnects;
-                             report.score_before_reconnect = game->match().match_best_score;
+                             if (Fish3D* fish = game->my_fish()) {
+                                 report.score_before_reconnect = fish->current_score;
+                             }
                          }
                      });
     QObject::connect(game, &ArenaGame::tick_applied, game, [&] {
@@ -336,6 +339,9 @@ int Autoplay::run(QGuiApplication& app, const QStringList& args) {
                 report.score_after_reconnect = fish->current_score;
             }
         }
+    });
+    QObject::connect(game->hud(), &ArenaHud::room_closed_changed, game, [&report, game] {
+        report.room_closed_shown = game->hud()->room_closed_visible();
     });
     FrameTimer timer(t.window());
     timer.record(true);

@@ -39,6 +39,7 @@ public:
         qint64 score_after_reconnect = 0;
         // "time", or "room_closed" when the room went away and the match ended by itself.
         QString ended_by = QStringLiteral("time");
+        bool room_closed_shown = false;
 
         QByteArray to_json() const;
         // The match ran, inputs went out and progress was reported.

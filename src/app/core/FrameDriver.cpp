@@ -121,7 +121,13 @@ double FrameDriver::_take_dt() {
 }
 
 void FrameDriver::step() {
-    run_frame(_take_dt());
+    const qint64 now = _clock.monotonic_ms();
+    const double services_dt = _take_dt();
+    const double screen_dt =
+        _last_frame_ms ? static_cast<double>(std::max<qint64>(0, now - *_last_frame_ms)) / 1000.0
+                       : 0.0;
+    _last_frame_ms = now;
+    _run_frame(services_dt, screen_dt);
 }
 
 void FrameDriver::fallback_step() {
@@ -142,9 +148,13 @@ void FrameDriver::_run_services(double dt) {
 }
 
 void FrameDriver::run_frame(double dt) {
+    _run_frame(dt, dt);
+}
+
+void FrameDriver::_run_frame(double services_dt, double dt) {
     _last_dt = dt;
     ++_frames;
-    _run_services(dt);
+    _run_services(services_dt);
     // A service may have changed the screen; the walk goes on with the one now current.
     const quint64 generation = _screen_generation;
     {

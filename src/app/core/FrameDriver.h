@@ -88,6 +88,10 @@ private:
     // screen's children.
     quint64 _screen_generation = 0;
     std::optional<qint64> _last_ms;
+    // The screen's time runs from frame to frame: fallback steps between slow frames move the
+    // services' clock only, so they must not shorten the screen's frame time.
+    std::optional<qint64> _last_frame_ms;
+    void _run_frame(double services_dt, double screen_dt);
     double _last_dt = 0.0;
     qint64 _frames = 0;
     qint64 _fallbacks = 0;

@@ -158,6 +158,7 @@ private Q_SLOTS:
     void frame_walk_runs_in_tree_order();
     void frame_walk_survives_changes_during_the_walk();
     void frame_time_comes_from_the_monotonic_clock();
+    void slow_frames_keep_their_whole_time();
     void attached_window_keeps_frames_coming();
     void lifecycle_notices_reach_the_link();
     void runtime_hosts_the_ad_layer_and_drives_the_services();
@@ -444,6 +445,24 @@ void TestApp::frame_time_comes_from_the_monotonic_clock() {
     QCOMPARE(log, (QStringList{"s:0", "s:0.016", "s:0", "s:2.5"}));
     QCOMPARE(driver.last_dt(), 2.5);
     QCOMPARE(driver.frame_count(), 4);
+}
+
+void TestApp::slow_frames_keep_their_whole_time() {
+    QStringList log;
+    FakeClock clock(5000);
+    FrameDriver driver(clock);
+    Recorder service(QStringLiteral("svc"), log);
+    Recorder screen(QStringLiteral("s"), log);
+    driver.add_service(&service, {});
+    driver.set_screen(&screen);
+    driver.step();
+    // Frames come every 0.6 s; the services are stepped in between.
+    clock.advance_ms(300);
+    driver.fallback_step();
+    clock.advance_ms(300);
+    driver.step();
+    QCOMPARE(log, (QStringList{"svc:0", "s:0", "svc:0.3", "svc:0.3", "s:0.6"}));
+    QCOMPARE(driver.last_dt(), 0.6);
 }
 
 void TestApp::attached_window_keeps_frames_coming() {

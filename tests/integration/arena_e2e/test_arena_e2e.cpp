@@ -1,0 +1,195 @@
+// The real client plays the arena unattended (--autoplay) against the real stand-in server: a
+// whole match, a server restart in the middle, a created room lost in a restart, and a distant
+// server (frames delayed 75 ± 10 ms each way).
+#include "ServerProcess.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// The client as a child process; its JSON line is read when it ends.
+class Client {
+public:
+    void start(int port, const QString& data_dir, double seconds, const QStringList& extra = {}) {
+        _process.start(QStringLiteral(GILLWICK_EXE),
+                       QStringList{QStringLiteral("--autoplay"), QString::number(seconds),
+                                   QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
+                                   QStringLiteral("--port"), QString::number(port),
+                                   QStringLiteral("--data-dir"), data_dir} +
+                           extra);
+    }
+    // Waits for a line on the console (the client's log goes to stderr).
+    bool wait_for_log(const QByteArray& text, int timeout_ms) {
+        return QTest::qWaitFor(
+                   [&] {
+                       _err += _process.readAllStandardError();
+                       return _err.contains(text) || _process.state() == QProcess::NotRunning;
+                   },
+                   timeout_ms) &&
+               _err.contains(text);
+    }
+    // Waits for the end; the exit code, or -1 when it did not end in time.
+    int finish(int timeout_ms) {
+        if (!_process.waitForFinished(timeout_ms)) {
+            _process.kill();
+            _process.waitForFinished(5000);
+            return -1;
+        }
+        _err += _process.readAllStandardError();
+        const QList<QByteArray> lines = _process.readAllStandardOutput().split('\n');
+        for (const QByteArray& line : lines) {
+            if (line.startsWith('{')) {
+                report = QJsonDocument::fromJson(line).object();
+            }
+        }
+        return _process.exitCode();
+    }
+    QByteArray log() const { return _err.right(4000); }
+
+    QJsonObject report;
+
+private:
+    QProcess _process;
+    QByteArray _err;
+};
+
+QStringList strings(const QJsonValue& v) {
+    QStringList out;
+    for (const QJsonValue& x : v.toArray()) {
+        out << x.toString();
+    }
+    return out;
+}
+
+} // namespace
+
+class TestArenaE2e : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir _dir;
+
+private Q_SLOTS:
+    void a_whole_match();
+    void server_restart_mid_match();
+    void created_room_lost_in_a_restart();
+    void distant_server();
+};
+
+void TestArenaE2e::a_whole_match() {
+    const QString data = _dir.filePath(QStringLiteral("match_server"));
+    ServerProcess server;
+    QVERIFY(server.start(data));
+    Client client;
+    client.start(server.port(), _dir.filePath(QStringLiteral("match_client")), 40);
+    const int code = client.finish(150000);
+    QVERIFY2(code == 0, client.log().constData());
+    const QJsonObject& r = client.report;
+    QCOMPARE(strings(r.value(QStringLiteral("screens"))),
+             (QStringList{QStringLiteral("SplashScreen"), QStringLiteral("AuthScreen"),
+                          QStringLiteral("MainMenu"), QStringLiteral("ArenaGame"),
+                          QStringLiteral("MainMenu")}));
+    QVERIFY(r.value(QStringLiteral("roomId")).toString().startsWith(QLatin1String("perm_")));
+    QVERIFY(r.value(QStringLiteral("ticksApplied")).toInt() > 0);
+    QVERIFY(r.value(QStringLiteral("inputsSent")).toInt() > 0);
+    QVERIFY(r.value(QStringLiteral("progressReported")).toInt() >= 1);
+    QVERIFY(r.value(QStringLiteral("leftToLobby")).toBool());
+    const qint64 gained = r.value(QStringLiteral("scoreGained")).toInteger();
+
+    // The server's account shows the finished match and the experience of what was gained.
+    QVERIFY(server.stop());
+    {
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("arena_e2e"));
+        db.setDatabaseName(data + QStringLiteral("/gillwick-server.sqlite"));
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(QStringLiteral("SELECT experience, matches_played, highest_score FROM "
+                                      "accounts")));
+        QVERIFY2(q.next(), "the guest has an account");
+        QVERIFY(q.value(1).toLongLong() >= 1);
+        if (gained > 0) {
+            QVERIFY2(q.value(0).toLongLong() > 0, "score gained gives experience");
+            QVERIFY(q.value(2).toLongLong() >= 15 + gained);
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("arena_e2e"));
+}
+
+void TestArenaE2e::server_restart_mid_match() {
+    const QString data = _dir.filePath(QStringLiteral("restart_server"));
+    ServerProcess server;
+    QVERIFY(server.start(data));
+    const int port = server.port();
+    Client client;
+    client.start(port, _dir.filePath(QStringLiteral("restart_client")), 26);
+    QVERIFY2(client.wait_for_log("Room Joined", 60000), client.log().constData());
+    QTest::qWait(7000);
+    server.kill();
+    ServerProcess again;
+    QVERIFY(again.start(data, port));
+    const int code = client.finish(150000);
+    QVERIFY2(code == 0, client.log().constData());
+    const QJsonObject& r = client.report;
+    const QStringList rooms = strings(r.value(QStringLiteral("rooms")));
+    QVERIFY2(rooms.size() >= 2, "joined again after the restart");
+    QCOMPARE(rooms.count(rooms.first()), rooms.size());
+    QVERIFY(r.value(QStringLiteral("reconnects")).toInt() >= 1);
+    QVERIFY2(r.value(QStringLiteral("rejoinMs")).toDouble() < 3000,
+             qPrintable(QString::number(r.value(QStringLiteral("rejoinMs")).toDouble())));
+    // The resume state brought the score back.
+    QVERIFY(r.value(QStringLiteral("scoreAfterReconnect")).toInt() >=
+            r.value(QStringLiteral("scoreBeforeReconnect")).toInt());
+    QCOMPARE(r.value(QStringLiteral("endedBy")).toString(), QStringLiteral("time"));
+}
+
+void TestArenaE2e::created_room_lost_in_a_restart() {
+    const QString data = _dir.filePath(QStringLiteral("private_server"));
+    ServerProcess server;
+    QVERIFY(server.start(data));
+    const int port = server.port();
+    Client client;
+    client.start(port, _dir.filePath(QStringLiteral("private_client")), 40,
+                 {QStringLiteral("--private-room")});
+    QVERIFY2(client.wait_for_log("Room Joined", 60000), client.log().constData());
+    QTest::qWait(6000);
+    // Created rooms live only in the server's memory.
+    server.kill();
+    ServerProcess again;
+    QVERIFY(again.start(data, port));
+    const int code = client.finish(150000);
+    QVERIFY2(code == 0, client.log().constData());
+    const QJsonObject& r = client.report;
+    QVERIFY(!r.value(QStringLiteral("roomId")).toString().startsWith(QLatin1String("perm_")));
+    QCOMPARE(r.value(QStringLiteral("endedBy")).toString(), QStringLiteral("room_closed"));
+    QVERIFY(r.value(QStringLiteral("roomClosedShown")).toBool());
+    QCOMPARE(strings(r.value(QStringLiteral("screens"))).last(), QStringLiteral("MainMenu"));
+    QVERIFY(r.value(QStringLiteral("progressReported")).toInt() >= 1);
+    // The rejoin was refused once; the link does not go on asking for the room.
+    QVERIFY2(client.log().count("Join error") <= 1, client.log().constData());
+}
+
+void TestArenaE2e::distant_server() {
+    ServerProcess server;
+    QVERIFY(server.start(_dir.filePath(QStringLiteral("lag_server")), 0, 7,
+                         {QStringLiteral("--fake-lag-ms"), QStringLiteral("75"),
+                          QStringLiteral("--fake-jitter-ms"), QStringLiteral("10")}));
+    Client client;
+    client.start(server.port(), _dir.filePath(QStringLiteral("lag_client")), 20);
+    const int code = client.finish(120000);
+    QVERIFY2(code == 0, client.log().constData());
+    const QJsonObject& r = client.report;
+    QCOMPARE(r.value(QStringLiteral("snaps")).toInt(), 0);
+    QVERIFY2(r.value(QStringLiteral("reconErrP95")).toDouble() < 185.0,
+             QJsonDocument(r).toJson(QJsonDocument::Compact).constData());
+}
+
+QTEST_GUILESS_MAIN(TestArenaE2e)
+#include "test_arena_e2e.moc"
