@@ -99,6 +99,16 @@ void LoadingOverlay::show(const QString& title, const QString& subtitle,
     whole->start();
 }
 
+void LoadingOverlay::hold_at_peak() {
+    if (!_visible) {
+        return;
+    }
+    _stop();
+    _opacity = 1.0;
+    _progress = 100.0;
+    Q_EMIT changed();
+}
+
 void LoadingOverlay::advance(double dt) {
     if (!_visible) {
         return;

@@ -35,6 +35,9 @@ public:
     // Makes the layer (hidden) with its first texts.
     void build(const QString& title, const QString& subtitle);
     void show(const QString& title, const QString& subtitle, std::function<void()> on_finish);
+    // Keeps a shown layer still at its peak (full opacity and bar), without calling back: for
+    // still pictures. Nothing happens when it is hidden.
+    void hold_at_peak();
     // The spinner turns only while the layer is shown.
     void advance(double dt);
 

@@ -26,7 +26,7 @@
 namespace gw {
 
 MainMenu::MainMenu(QObject* parent)
-    : QObject(parent)
+    : ScreenController(parent)
     , _clock(&Clock::system())
     , _plugins(&NativePluginHost::instance())
     , _rooms(new RoomsTab(*this))
@@ -37,64 +37,41 @@ MainMenu::MainMenu(QObject* parent)
     , _code_modal(new CodeModal(*this))
     , _nick_editor(new NicknameEditor(*this))
     , _google_form(new GoogleLinkForm(*this))
-    , _loading(new LoadingOverlay(this)) {}
+    , _loading(new LoadingOverlay(this)) {
+    // Any layer that shows or hides may change whether the lists can move.
+    for (QObject* layer : std::initializer_list<QObject*>{_create_modal, _code_modal, _nick_editor,
+                                                          _google_form, _profile}) {
+        connect(layer, SIGNAL(changed()), this, SIGNAL(blocking_changed()));
+    }
+    connect(_loading, &LoadingOverlay::changed, this, &MainMenu::blocking_changed);
+}
+
+void MainMenu::set_help_modal(QObject* modal) {
+    disconnect(_help_visibility);
+    _help_modal = modal;
+    if (modal && modal->metaObject()->indexOfSignal("visibleChanged()") >= 0) {
+        _help_visibility =
+            connect(modal, SIGNAL(visibleChanged()), this, SIGNAL(blocking_changed()));
+    }
+    Q_EMIT services_changed();
+}
 
 MainMenu::~MainMenu() {
     leave();
 }
 
-void MainMenu::set_network(QObject* o) {
-    _network = qobject_cast<NetworkManager*>(o);
-    Q_EMIT services_changed();
-}
-
-void MainMenu::set_fish_manager(QObject* o) {
-    _fish = qobject_cast<FishManager*>(o);
-    Q_EMIT services_changed();
-}
-
-void MainMenu::set_lang(QObject* o) {
-    _lang = qobject_cast<LocalizationManager*>(o);
-    Q_EMIT services_changed();
-}
-
-void MainMenu::set_audio(QObject* o) {
-    _audio = qobject_cast<AudioManager*>(o);
-    Q_EMIT services_changed();
-}
-
-QObject* MainMenu::network_object() const {
-    return _network;
-}
-QObject* MainMenu::fish_object() const {
-    return _fish;
-}
-QObject* MainMenu::lang_object() const {
-    return _lang;
-}
-QObject* MainMenu::audio_object() const {
-    return _audio;
-}
-
-void MainMenu::componentComplete() {
-    open();
-}
-
 void MainMenu::click() const {
-    if (_audio) {
-        _audio->play_sound(QStringLiteral("click"));
+    if (audio()) {
+        audio()->play_sound(QStringLiteral("click"));
     }
 }
 
 QString MainMenu::_text(const char* key) const {
-    return _lang->t(QString::fromLatin1(key));
+    return lang()->t(QString::fromLatin1(key));
 }
 
-void MainMenu::open() {
-    if (_open) {
-        return;
-    }
-    if (!_network || !_fish || !_lang || !_audio) {
+void MainMenu::_on_open() {
+    if (!network() || !fish() || !lang() || !audio()) {
         qWarning().noquote() << QStringLiteral(
             "[MainMenu] Services missing; the lobby stays closed");
         return;
@@ -110,17 +87,17 @@ void MainMenu::open() {
     _connect_services();
     _notifications->_load_seen_notif_ids();
 
-    _network->connect_websocket();
-    _network->fetch_online_count();
-    _network->fetch_user_profile(this, {});
+    network()->connect_websocket();
+    network()->fetch_online_count();
+    network()->fetch_user_profile(this, {});
     _notifications->fetch();
     QTimer::singleShot(0, _notifications, &NotificationCentre::_check_launch_notification_action);
 
     _rooms->open();
     _market->_populate_fish_cards();
-    _fish->fetch_fish_list();
+    fish()->fetch_fish_list();
     _rooms->_refresh_rooms(false);
-    Q_EMIT opened();
+    Q_EMIT lobby_opened();
 }
 
 template <typename Sender, typename Signal, typename Slot>
@@ -129,39 +106,37 @@ void MainMenu::_listen(Sender* sender, Signal signal, Slot slot) {
 }
 
 void MainMenu::_connect_services() {
-    _listen(_lang.data(), &LocalizationManager::language_changed, [this] {
+    _listen(lang(), &LocalizationManager::language_changed, [this] {
         _market->drop_notice();
         _apply_language();
     });
-    _listen(_audio.data(), &AudioManager::mute_changed, [this] {
+    _listen(audio(), &AudioManager::mute_changed, [this] {
         Q_EMIT sound_changed();
         _profile->_update_dropdown_texts();
     });
-    _listen(_network.data(), &NetworkManager::room_joined,
+    _listen(network(), &NetworkManager::room_joined,
             [this](const QString& room, const QString& player, const QString& fish) {
                 _rooms->_on_room_joined(room, player, fish);
             });
-    _listen(_network.data(), &NetworkManager::room_join_failed,
+    _listen(network(), &NetworkManager::room_join_failed,
             [this](const QString& message) { _rooms->_on_room_join_failed(message); });
-    _listen(_network.data(), &NetworkManager::rooms_updated,
+    _listen(network(), &NetworkManager::rooms_updated,
             [this](const QVariantList& rooms) { _rooms->_on_rooms_pushed(rooms); });
-    _listen(_network.data(), &NetworkManager::connected_to_server, [this] {
+    _listen(network(), &NetworkManager::connected_to_server, [this] {
         _update_online_ui();
         _rooms->_refresh_rooms(false);
     });
-    _listen(_network.data(), &NetworkManager::connection_closed, [this] { _update_online_ui(); });
-    _listen(_network.data(), &NetworkManager::online_count_updated,
-            [this] { _update_online_ui(); });
-    _listen(_network.data(), &NetworkManager::player_stats_updated, [this] { _update_header(); });
-    _listen(_network.data(), &NetworkManager::notification_received,
+    _listen(network(), &NetworkManager::connection_closed, [this] { _update_online_ui(); });
+    _listen(network(), &NetworkManager::online_count_updated, [this] { _update_online_ui(); });
+    _listen(network(), &NetworkManager::player_stats_updated, [this] { _update_header(); });
+    _listen(network(), &NetworkManager::notification_received,
             [this](const QVariantMap& n) { _notifications->_on_server_notification_received(n); });
-    _listen(_network.data(), &NetworkManager::notification_action_triggered,
+    _listen(network(), &NetworkManager::notification_action_triggered,
             [this](const QString& action, const QString& room) {
                 _notifications->_on_push_notification_action(action, room);
             });
-    _listen(_fish.data(), &FishManager::fish_list_updated,
-            [this] { _market->_populate_fish_cards(); });
-    _listen(_fish.data(), &FishManager::active_fish_changed, [this] { _update_header(); });
+    _listen(fish(), &FishManager::fish_list_updated, [this] { _market->_populate_fish_cards(); });
+    _listen(fish(), &FishManager::active_fish_changed, [this] { _update_header(); });
 }
 
 void MainMenu::leave() {
@@ -196,17 +171,17 @@ void MainMenu::_update_header() {
     if (!_open) {
         return;
     }
-    _nickname_text = header_nickname(_network->nickname, _network->auth_provider);
-    _level_text = QStringLiteral("LVL %1").arg(std::max<qint64>(1, _network->player_level));
-    const QJsonObject entry = _fish->get_active_fish_data();
+    _nickname_text = header_nickname(network()->nickname, network()->auth_provider);
+    _level_text = QStringLiteral("LVL %1").arg(std::max<qint64>(1, network()->player_level));
+    const QJsonObject entry = fish()->get_active_fish_data();
     _active_fish_id =
-        json::read_string(entry, QLatin1StringView("fishId"), _fish->active_fish_id());
+        json::read_string(entry, QLatin1StringView("fishId"), fish()->active_fish_id());
     if (_active_fish_id.isEmpty()) {
-        _active_fish_id = _fish->active_fish_id();
+        _active_fish_id = fish()->active_fish_id();
     }
     _active_fish_name =
-        _lang->fish_name(_active_fish_id, json::read_string(entry, QLatin1StringView("name"),
-                                                            QStringLiteral("Coral Clownfish")));
+        lang()->fish_name(_active_fish_id, json::read_string(entry, QLatin1StringView("name"),
+                                                             QStringLiteral("Coral Clownfish")));
     if (const QString image = AssetImages::fish_image(_active_fish_id); !image.isEmpty()) {
         _avatar_source = image;
     }
@@ -219,28 +194,28 @@ void MainMenu::_update_online_ui() {
     if (!_open) {
         return;
     }
-    _online_text = _lang->t(QStringLiteral("header_online_players"),
-                            {std::max<qint64>(1, _network->online_players_count)});
-    _server_connected = _network->is_connected_to_server();
+    _online_text = lang()->t(QStringLiteral("header_online_players"),
+                             {std::max<qint64>(1, network()->online_players_count)});
+    _server_connected = network()->is_connected_to_server();
     _status_icon = _server_connected ? QStringLiteral("📶") : QStringLiteral("🔄");
     Q_EMIT online_changed();
 }
 
 QString MainMenu::sound_text() const {
-    if (!_lang) {
+    if (!lang()) {
         return {};
     }
     return _text(muted() ? "header_sound_off" : "header_sound_on");
 }
 
 bool MainMenu::muted() const {
-    return _audio && _audio->is_muted();
+    return audio() && audio()->is_muted();
 }
 
 // Buttons ------------------------------------------------------------------------------------
 
 void MainMenu::press_sound() {
-    _audio->toggle_mute();
+    audio()->toggle_mute();
     click();
 }
 
@@ -279,7 +254,7 @@ bool MainMenu::help_visible() const {
 }
 
 void MainMenu::_go_to_arena() {
-    Q_EMIT screen_change_requested(QString::fromLatin1(ARENA_SCREEN));
+    _request_screen(QString::fromLatin1(ARENA_SCREEN));
 }
 
 // Loading overlay, guards and margins ---------------------------------------------------------

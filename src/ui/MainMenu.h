@@ -14,12 +14,12 @@
 #include "ui/NotificationCentre.h"
 #include "ui/ProfileMenu.h"
 #include "ui/RoomsTab.h"
+#include "ui/ScreenController.h"
 
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -34,18 +34,12 @@ class NativePluginHost;
 // the lobby share (header, online badge, tab choice, loading overlay, margins, the lists' drag
 // guard, texts on a change of language); the pages, menu and modals are objects of their own.
 // The layout scenes/MainMenu.qml creates it, hands it the services and binds to it; it opens
-// when the layout is complete and leaves (disconnecting everything) when it is destroyed.
-class MainMenu : public QObject, public QQmlParserStatus {
+// when the layout is complete and leaves (disconnecting everything) when it is hidden or gone.
+class MainMenu : public ScreenController {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(QObject* network READ network_object WRITE set_network NOTIFY services_changed)
-    Q_PROPERTY(
-        QObject* fish_manager READ fish_object WRITE set_fish_manager NOTIFY services_changed)
-    Q_PROPERTY(QObject* lang READ lang_object WRITE set_lang NOTIFY services_changed)
-    Q_PROPERTY(QObject* audio READ audio_object WRITE set_audio NOTIFY services_changed)
     // The help and legal modal of the layout: its open(tab) is called, its `visible` read.
-    Q_PROPERTY(QObject* help_modal MEMBER _help_modal NOTIFY services_changed)
+    Q_PROPERTY(QObject* help_modal READ help_modal WRITE set_help_modal NOTIFY services_changed)
     Q_PROPERTY(bool mobile MEMBER _mobile NOTIFY services_changed)
     Q_PROPERTY(QString google_web_client_id MEMBER _google_web_client_id NOTIFY services_changed)
 
@@ -59,7 +53,8 @@ class MainMenu : public QObject, public QQmlParserStatus {
     Q_PROPERTY(gw::GoogleLinkForm* google_form READ google_form CONSTANT)
     Q_PROPERTY(gw::LoadingOverlay* loading READ loading CONSTANT)
 
-    Q_PROPERTY(bool is_open READ is_open NOTIFY opened)
+    Q_PROPERTY(bool is_open READ is_open NOTIFY lobby_opened)
+    Q_PROPERTY(bool blocking READ _is_any_blocking_modal_open NOTIFY blocking_changed)
     Q_PROPERTY(QVariantMap texts READ texts NOTIFY texts_changed)
     Q_PROPERTY(int current_tab READ current_tab NOTIFY tab_changed)
     Q_PROPERTY(QString nickname_text READ nickname_text NOTIFY header_changed)
@@ -85,22 +80,13 @@ public:
     explicit MainMenu(QObject* parent = nullptr);
     ~MainMenu() override;
 
-    // Services; the layout sets them, tests hand them directly.
-    QObject* network_object() const;
-    QObject* fish_object() const;
-    QObject* lang_object() const;
-    QObject* audio_object() const;
-    void set_network(QObject* o);
-    void set_fish_manager(QObject* o);
-    void set_lang(QObject* o);
-    void set_audio(QObject* o);
+    QObject* help_modal() const { return _help_modal; }
+    void set_help_modal(QObject* modal);
     void set_clock(Clock& clock) { _clock = &clock; }
     void set_plugin_host(NativePluginHost& plugins) { _plugins = &plugins; }
     void set_rng_seed(std::uint64_t seed) { _rng.seed(seed); }
 
-    // Opens the lobby (the layout does it when complete); a second call does nothing.
-    Q_INVOKABLE void open();
-    // Disconnects everything it connected; also run by the destructor.
+    // Disconnects everything it connected; also run when the screen closes or is destroyed.
     void leave();
     // One frame: the spinner turns while the overlay is shown.
     Q_INVOKABLE void process(double dt);
@@ -134,10 +120,6 @@ public:
     // The realtime link said a room is ours: on to the arena.
     void _go_to_arena();
 
-    NetworkManager* network() const { return _network; }
-    FishManager* fish() const { return _fish; }
-    LocalizationManager* lang() const { return _lang; }
-    AudioManager* audio() const { return _audio; }
     Clock& clock() const { return *_clock; }
     Rng& rng() { return _rng; }
     NativePluginHost& plugins() const { return *_plugins; }
@@ -174,22 +156,21 @@ public:
     static QString header_nickname(const QString& nickname, const QString& auth_provider);
     static int margin_for(double width, double height);
 
-    void classBegin() override {}
-    void componentComplete() override;
-
 Q_SIGNALS:
-    void services_changed();
-    void opened();
+    void lobby_opened();
+    void blocking_changed();
     void texts_changed();
     void tab_changed();
     void header_changed();
     void sound_changed();
     void online_changed();
     void margin_changed();
-    // The layout asks the app's screen manager for that screen.
-    void screen_change_requested(const QString& path);
     // Lists fade in (rooms after a manual refresh, the fish grid after the market's).
     void list_fade_requested(const QString& list);
+
+protected:
+    void _on_open() override;
+    void _on_close() override { leave(); }
 
 private:
     void _connect_services();
@@ -197,11 +178,8 @@ private:
     void _listen(Sender* sender, Signal signal, Slot slot);
     QString _text(const char* key) const;
 
-    QPointer<NetworkManager> _network;
-    QPointer<FishManager> _fish;
-    QPointer<LocalizationManager> _lang;
-    QPointer<AudioManager> _audio;
     QPointer<QObject> _help_modal;
+    QMetaObject::Connection _help_visibility;
     Clock* _clock;
     NativePluginHost* _plugins;
     Rng _rng = Rng::from_entropy();

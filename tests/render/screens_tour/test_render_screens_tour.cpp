@@ -55,6 +55,8 @@ private Q_SLOTS:
         tour.setProcessChannelMode(QProcess::MergedChannels);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("ALSOFT_DRIVERS"), QStringLiteral("null"));
+        // The lobby's states post a notification through the server's operator endpoint.
+        env.insert(QStringLiteral("GILLWICK_ADMIN_KEY"), QStringLiteral(GILLWICK_E2E_ADMIN_KEY));
         tour.setProcessEnvironment(env);
         tour.start(QStringLiteral(GILLWICK_EXE), args);
         QVERIFY(tour.waitForStarted());

@@ -83,7 +83,7 @@ class TestLobby : public QObject {
     MainMenu& make_menu(bool open = true, bool mobile = false) {
         _menu = std::make_unique<MainMenu>();
         _menu->set_network(_nm.get());
-        _menu->set_fish_manager(_fish.get());
+        _menu->set_fish(_fish.get());
         _menu->set_lang(_lang.get());
         _menu->set_audio(_audio.get());
         _menu->set_clock(*_clock);
@@ -311,7 +311,7 @@ private Q_SLOTS:
 
     void joined_room_goes_to_the_arena() {
         MainMenu& menu = make_menu();
-        QSignalSpy screens(&menu, &MainMenu::screen_change_requested);
+        QSignalSpy screens(&menu, &MainMenu::screen_requested);
         Q_EMIT _nm->room_joined(QStringLiteral("room-9"), QStringLiteral("p_7"),
                                 QStringLiteral("clownfish"));
         QCOMPARE(screens.count(), 1);
