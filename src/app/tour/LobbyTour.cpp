@@ -36,12 +36,13 @@ MainMenu* lobby(TourContext& t) {
 // A signed-in guest in the lobby, with the server's rooms listed.
 bool show_lobby(TourContext& t) {
     NetworkManager& network = t.services().network();
-    if (network.user_id.isEmpty()) {
+    // A guest identity is made at once; the server's account (and token) comes with its reply.
+    if (network.jwt_token.isEmpty()) {
         network.guest_login(QStringLiteral("Bubbles_Finn"));
-        for (int waited = 0; network.user_id.isEmpty() && waited < 8000; waited += 50) {
+        for (int waited = 0; network.jwt_token.isEmpty() && waited < 8000; waited += 50) {
             t.settle(50);
         }
-        if (network.user_id.isEmpty()) {
+        if (network.jwt_token.isEmpty()) {
             t.fail(QStringLiteral("lobby: the server gave no account"));
             return false;
         }
