@@ -1,7 +1,9 @@
-// The Google form of the sign-in screen, pressed and typed into as a player would, against the
-// OpenID Connect mock (as Google) and the stand-in server, which checks the mock's ID token
-// through the mock's key set. A good sign-in ends on the lobby; a refused one keeps the form
-// open with the server's message in red.
+// The entry screens in a real window, pressed and typed into as a player would, against the
+// stand-in server: the splash hands over to the sign-in screen, a guest reaches the lobby, and a
+// returning player passes sign-in without input. The Google form runs against the OpenID
+// Connect mock (as Google) with the server checking the mock's ID token through the mock's key
+// set: a good sign-in ends on the lobby, a refused one keeps the form open with the server's
+// message in red.
 #include "ServerProcess.h"
 #include "app/core/AppFonts.h"
 #include "app/core/GameWindow.h"
@@ -42,11 +44,53 @@ namespace {
 constexpr const char* CLIENT_ID = "gillwick-form-test-client";
 }
 
-class TestGoogleForm : public QObject {
+class TestEntryFlow : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() {
+    void initTestCase() { AppFonts::install(); }
+
+    void splash_then_sign_in_then_lobby() {
+        QTemporaryDir server_dir;
+        QTemporaryDir data;
+        QVERIFY(server_dir.isValid() && data.isValid());
+        ServerProcess server;
+        QVERIFY2(server.start(server_dir.path()), server.output().constData());
+        Storage::set_data_dir(data.path());
+        {
+            GameWindow window(*qApp, server_args(server),
+                              std::make_unique<MemoryCredentialStore>());
+            QVERIFY(window.start());
+            ScreenManager& screens = *window.runtime().screens();
+            QCOMPARE(screens.current_path(), QStringLiteral("scenes/SplashScreen"));
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window.view()));
+            // The splash moves on by itself after its animation.
+            QTRY_COMPARE_WITH_TIMEOUT(screens.current_path(), QStringLiteral("scenes/AuthScreen"),
+                                      5000);
+            TourContext ui(window);
+            QVERIFY(ui.type(QStringLiteral("NicknameInput"), QStringLiteral("_Kelp")));
+            QVERIFY(ui.click(QStringLiteral("GuestPlayBtn")));
+            QTRY_COMPARE_WITH_TIMEOUT(screens.current_path(), QStringLiteral("scenes/MainMenu"),
+                                      3000);
+            QVERIFY(
+                window.runtime().services().network().nickname.endsWith(QStringLiteral("_Kelp")));
+        }
+        {
+            // The next start is a returning player's: sign-in passes without input.
+            GameWindow window(*qApp, server_args(server),
+                              std::make_unique<MemoryCredentialStore>());
+            QVERIFY(window.start(GameWindow::default_size(), QStringLiteral("scenes/AuthScreen")));
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window.view()));
+            QVERIFY(TourContext(window).item(QStringLiteral("WelcomeCard")));
+            QTRY_COMPARE_WITH_TIMEOUT(window.runtime().screens()->current_path(),
+                                      QStringLiteral("scenes/MainMenu"), 3000);
+        }
+        Storage::set_data_dir(QString());
+    }
+
+    void start_google_mock() {
         if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty()) {
             QSKIP("node is not installed; the Google form test needs it");
         }
@@ -59,7 +103,6 @@ private Q_SLOTS:
         QVERIFY(_mock.waitForStarted(5000));
         _issuer = next_event(QStringLiteral("listening")).value(QLatin1String("issuer")).toString();
         QVERIFY2(!_issuer.isEmpty(), "the OpenID Connect mock did not start");
-        AppFonts::install();
     }
 
     void cleanupTestCase() {
@@ -79,6 +122,9 @@ private Q_SLOTS:
 
     void form_signs_in() {
         QFETCH(bool, server_knows_google);
+        if (_issuer.isEmpty()) {
+            QSKIP("no OpenID Connect mock");
+        }
         QTemporaryDir server_dir;
         QTemporaryDir data;
         QVERIFY(server_dir.isValid() && data.isValid());
@@ -92,10 +138,7 @@ private Q_SLOTS:
         QVERIFY2(server.start(server_dir.path(), 0, 7, google), server.output().constData());
 
         Storage::set_data_dir(data.path());
-        GameWindow window(*qApp,
-                          {QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
-                           QStringLiteral("--port"), QString::number(server.port())},
-                          std::make_unique<MemoryCredentialStore>());
+        GameWindow window(*qApp, server_args(server), std::make_unique<MemoryCredentialStore>());
         QVERIFY(window.start(GameWindow::default_size(), QStringLiteral("scenes/AuthScreen")));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window.view()));
@@ -168,6 +211,11 @@ private Q_SLOTS:
     }
 
 private:
+    static QStringList server_args(const ServerProcess& server) {
+        return {QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                QString::number(server.port())};
+    }
+
     QJsonObject next_event(const QString& kind, int wait_ms = 15000) {
         for (int i = 0; i < wait_ms / 50; ++i) {
             while (_mock.canReadLine()) {
@@ -191,5 +239,5 @@ private:
     QList<QJsonObject> _events;
 };
 
-QTEST_MAIN(TestGoogleForm)
-#include "test_google_form.moc"
+QTEST_MAIN(TestEntryFlow)
+#include "test_entry_flow.moc"
