@@ -45,10 +45,13 @@ struct Rig {
     NativePluginHost plugins;
     std::unique_ptr<Services> services;
 
-    explicit Rig(const QJsonObject& session = {}) {
+    explicit Rig(const QJsonObject& session = {}, const QJsonObject& market = {}) {
         Storage::set_data_dir(data.path());
         if (!session.isEmpty()) {
             Storage::write(QStringLiteral("fish_session.json"), QJsonDocument(session).toJson());
+        }
+        if (!market.isEmpty()) {
+            Storage::write(QStringLiteral("fish_market.json"), QJsonDocument(market).toJson());
         }
         server.route("POST /api/auth/guest-login",
                      {200, R"({"success":true,"userId":"u_guest","nickname":"x"})"});
@@ -376,6 +379,20 @@ private Q_SLOTS:
                  {QStringLiteral("activeFishId"), QStringLiteral("goldfish")}});
         auto auth = rig.auth();
         QCOMPARE(rig.services->fish().active_fish_id(), QStringLiteral("clownfish"));
+        QCOMPARE(auth->preview_fish_id(), QStringLiteral("clownfish"));
+    }
+
+    void market_fish_stays_active_while_the_row_shows_the_clownfish() {
+        // A one-week unlock of a market fish, three days left.
+        const double expiry = static_cast<double>(Clock::system().unix_seconds() + 3 * 86400);
+        Rig rig({{QStringLiteral("nickname"), QStringLiteral("Kid")},
+                 {QStringLiteral("activeFishId"), QStringLiteral("tiger_shark")}},
+                {{QStringLiteral("tempUnlocks"),
+                  QJsonObject{{QStringLiteral("tiger_shark"), expiry}}}});
+        auto auth = rig.auth();
+        QCOMPARE(rig.services->fish().active_fish_id(), QStringLiteral("tiger_shark"));
+        QVERIFY(
+            starter(*auth, QStringLiteral("clownfish")).value(QStringLiteral("selected")).toBool());
         QCOMPARE(auth->preview_fish_id(), QStringLiteral("clownfish"));
     }
 
