@@ -1,5 +1,6 @@
 #include "app/AppMode.h"
 #include "app/core/AppRuntime.h"
+#include "app/core/Settings.h"
 #include "ocean/OceanWorld3D.h"
 
 #include <QDir>
@@ -39,25 +40,6 @@ struct Stage {
         delete root.data();
     }
 };
-
-QSize parse_size(const QStringList& args, QSize fallback) {
-    const int i = static_cast<int>(args.indexOf(QStringLiteral("--size")));
-    if (i < 0 || i + 1 >= args.size()) {
-        return fallback;
-    }
-    const QStringList wh = args.at(i + 1).split(QLatin1Char('x'));
-    if (wh.size() != 2) {
-        return fallback;
-    }
-    bool ok_w = false;
-    bool ok_h = false;
-    const int w = wh[0].toInt(&ok_w);
-    const int h = wh[1].toInt(&ok_h);
-    if (!ok_w || !ok_h || w < 16 || h < 16 || w > 8192 || h > 8192) {
-        return fallback;
-    }
-    return {w, h};
-}
 
 bool make_stage(Stage& stage, QSize size, bool mobile) {
     stage.view = std::make_unique<QQuickView>();
@@ -124,7 +106,7 @@ int run_tour(const QStringList& args) {
         return 1;
     }
     Stage stage;
-    if (!make_stage(stage, parse_size(args, QSize(1280, 800)),
+    if (!make_stage(stage, window_size_from_args(args, QSize(1280, 800)),
                     args.contains(QStringLiteral("--mobile")))) {
         return 1;
     }
@@ -260,7 +242,7 @@ private:
 
 int run_view(QGuiApplication& app, const QStringList& args) {
     Stage stage;
-    if (!make_stage(stage, parse_size(args, QSize(1280, 800)),
+    if (!make_stage(stage, window_size_from_args(args, QSize(1280, 800)),
                     args.contains(QStringLiteral("--mobile")))) {
         return 1;
     }

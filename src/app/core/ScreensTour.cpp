@@ -4,6 +4,7 @@
 #include "app/core/GameWindow.h"
 #include "app/core/ScreenManager.h"
 #include "app/core/Services.h"
+#include "app/core/Settings.h"
 #include "core/Storage.h"
 #include "localization/LocalizationManager.h"
 #include "network/NetworkManager.h"
@@ -47,21 +48,6 @@ QQuickItem* find_visible(QQuickItem* item, const QString& name) {
 QString arg_after(const QStringList& args, const QString& flag) {
     const qsizetype i = args.indexOf(flag);
     return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : QString();
-}
-
-QSize parse_size(const QString& text, QSize fallback) {
-    const QStringList wh = text.split(QLatin1Char('x'));
-    if (wh.size() != 2) {
-        return fallback;
-    }
-    bool ok_w = false;
-    bool ok_h = false;
-    const int w = wh[0].toInt(&ok_w);
-    const int h = wh[1].toInt(&ok_h);
-    if (!ok_w || !ok_h || w < 320 || h < 240 || w > 8192 || h > 8192) {
-        return fallback;
-    }
-    return {w, h};
 }
 
 void say(const QString& line) {
@@ -296,8 +282,7 @@ int run_screens_tour(QGuiApplication& app, const QStringList& args) {
         complain(QStringLiteral("--lang takes en or tr"));
         return 2;
     }
-    const QSize size =
-        parse_size(arg_after(args, QStringLiteral("--size")), GameWindow::default_size());
+    const QSize size = window_size_from_args(args, GameWindow::default_size(), 320);
 
     // The tour never touches the player's files or keychain.
     QTemporaryDir data;

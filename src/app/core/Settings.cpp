@@ -133,4 +133,23 @@ QVariantMap Settings::to_qml() const {
             {QStringLiteral("mobile"), mobile}};
 }
 
+QSize window_size_from_args(const QStringList& args, QSize fallback, int min_side) {
+    const qsizetype i = args.indexOf(QStringLiteral("--size"));
+    if (i < 0 || i + 1 >= args.size()) {
+        return fallback;
+    }
+    const QStringList wh = args.at(i + 1).split(QLatin1Char('x'));
+    if (wh.size() != 2) {
+        return fallback;
+    }
+    bool ok_w = false;
+    bool ok_h = false;
+    const int w = wh[0].toInt(&ok_w);
+    const int h = wh[1].toInt(&ok_h);
+    if (!ok_w || !ok_h || w < min_side || h < min_side || w > 8192 || h > 8192) {
+        return fallback;
+    }
+    return {w, h};
+}
+
 } // namespace gw

@@ -3,6 +3,7 @@
 #include "ads/AdManager.h"
 #include "platform/DesktopGoogleSignIn.h"
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -39,5 +40,8 @@ struct Settings {
 
     static bool is_valid_host(const QString& host);
 };
+
+// `--size WxH` of the command line, when both sides lie in [min_side, 8192]; else the fallback.
+QSize window_size_from_args(const QStringList& args, QSize fallback, int min_side = 16);
 
 } // namespace gw

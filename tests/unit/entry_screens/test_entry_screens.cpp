@@ -113,6 +113,28 @@ class TestEntryScreens : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The window size of the tour and the views --------------------------------------------
+
+    void window_size_from_command_line_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QSize>("size");
+        const QSize fallback(1280, 720);
+        QTest::newRow("given") << QStringList{"--size", "2400x1080"} << QSize(2400, 1080);
+        QTest::newRow("absent") << QStringList{"--mobile"} << fallback;
+        QTest::newRow("no value") << QStringList{"--size"} << fallback;
+        QTest::newRow("one side") << QStringList{"--size", "1280x"} << fallback;
+        QTest::newRow("words") << QStringList{"--size", "wide"} << fallback;
+        QTest::newRow("too small") << QStringList{"--size", "200x100"} << fallback;
+        QTest::newRow("too large") << QStringList{"--size", "9000x1000"} << fallback;
+        QTest::newRow("negative") << QStringList{"--size", "-800x600"} << fallback;
+    }
+
+    void window_size_from_command_line() {
+        QFETCH(QStringList, args);
+        QFETCH(QSize, size);
+        QCOMPARE(window_size_from_args(args, QSize(1280, 720), 320), size);
+    }
+
     // Splash ------------------------------------------------------------------------------------
 
     void splash_animation_data() {
