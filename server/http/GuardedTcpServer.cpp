@@ -1,5 +1,7 @@
 #include "server/http/GuardedTcpServer.h"
 
+#include "server/http/RequestHead.h"
+
 #include <QHash>
 #include <QHostAddress>
 #include <QMutex>
@@ -46,17 +48,6 @@ namespace {
 // A peer that was told to go is given this long to read the answer before the socket is cut.
 constexpr int LINGER_MS = 5000;
 
-bool is_token_char(char ch) {
-    if ((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9')) {
-        return true;
-    }
-    return QByteArrayView("!#$%&'*+-.^_`|~").contains(ch);
-}
-
-bool is_token(QByteArrayView text) {
-    return !text.isEmpty() && std::all_of(text.begin(), text.end(), is_token_char);
-}
-
 QByteArray refusal(int status, const char* reason, const char* message) {
     const QByteArray body =
         QByteArrayLiteral("{\"success\":false,\"message\":\"") + message + QByteArrayLiteral("\"}");
@@ -66,100 +57,13 @@ QByteArray refusal(int status, const char* reason, const char* message) {
     return reply;
 }
 
+const RequestHead::Refusal BAD_REQUEST = RequestHead::BAD_REQUEST;
+const RequestHead::Refusal TOO_SLOW{408, "Request Timeout", "The request came too slowly."};
+
 // Tells the peer to go and cuts the socket if it does not.
 void send_off(QTcpSocket* socket) {
     socket->disconnectFromHost();
     QTimer::singleShot(LINGER_MS, socket, [socket] { socket->abort(); });
-}
-
-struct Refusal {
-    int status;
-    const char* reason;
-    const char* message;
-};
-
-const Refusal BAD_REQUEST{400, "Bad Request", "The request is malformed."};
-const Refusal TOO_SLOW{408, "Request Timeout", "The request came too slowly."};
-
-// What the head of one request says about the bytes after it.
-struct Head {
-    std::optional<Refusal> refusal;
-    qint64 length = 0;
-    bool close = false;
-    bool upgrade = false;
-};
-
-Head read_head(const QByteArray& head) {
-    Head out;
-    // Lines end with CR LF; a lone CR or LF is read differently by different parsers.
-    QList<QByteArray> lines = head.left(head.size() - 4).split('\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QByteArray& line = lines[i];
-        if (i + 1 < lines.size()) {
-            if (!line.endsWith('\r')) {
-                out.refusal = BAD_REQUEST;
-                return out;
-            }
-            line.chop(1);
-        }
-        if (line.contains('\r')) {
-            out.refusal = BAD_REQUEST;
-            return out;
-        }
-    }
-    const QList<QByteArray> request = lines.first().split(' ');
-    if (request.size() != 3 || !is_token(request.at(0)) || request.at(1).isEmpty() ||
-        (request.at(2) != "HTTP/1.1" && request.at(2) != "HTTP/1.0")) {
-        out.refusal = BAD_REQUEST;
-        return out;
-    }
-    const bool http10 = request.at(2) == "HTTP/1.0";
-    bool keep_alive = false;
-    bool has_length = false;
-    bool has_coding = false;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray& line = lines.at(i);
-        const qsizetype colon = line.indexOf(':');
-        // A folded line (starting with a space or tab) or a name with spaces is refused.
-        if (colon <= 0 || !is_token(QByteArrayView(line).first(colon))) {
-            out.refusal = BAD_REQUEST;
-            return out;
-        }
-        const QByteArray name = line.left(colon).toLower();
-        const QByteArray value = line.mid(colon + 1).trimmed().toLower();
-        if (name == "content-length") {
-            const bool digits = !value.isEmpty() && value.size() <= 18 &&
-                                std::all_of(value.begin(), value.end(),
-                                            [](char ch) { return ch >= '0' && ch <= '9'; });
-            if (has_length || !digits) {
-                out.refusal = BAD_REQUEST;
-                return out;
-            }
-            has_length = true;
-            out.length = value.toLongLong();
-        } else if (name == "transfer-encoding") {
-            has_coding = true;
-        } else if (name == "connection") {
-            for (const QByteArray& option : value.split(',')) {
-                const QByteArray o = option.trimmed();
-                out.close = out.close || o == "close";
-                keep_alive = keep_alive || o == "keep-alive";
-            }
-        } else if (name == "upgrade" && value == "websocket") {
-            out.upgrade = true;
-        }
-    }
-    if (has_coding && has_length) {
-        out.refusal = BAD_REQUEST;
-    } else if (out.upgrade && (has_coding || out.length > 0)) {
-        out.refusal = Refusal{400, "Bad Request", "An upgrade request carries no body."};
-    } else if (has_coding) {
-        out.refusal = Refusal{411, "Length Required", "The request needs a Content-Length."};
-    } else if (out.length > GuardedTcpServer::MAX_BODY_BYTES) {
-        out.refusal = Refusal{413, "Payload Too Large", "The request body is too large."};
-    }
-    out.close = out.close || (http10 && !keep_alive);
-    return out;
 }
 
 // Follows the request stream of one connection as it arrives.
@@ -227,7 +131,7 @@ private:
                 return at;
             }
             // A request starts with a method name; anything else (a TLS hello, say) is not HTTP.
-            if (!is_token_char(data.at(at))) {
+            if (!RequestHead::is_token_char(data.at(at))) {
                 _refuse(BAD_REQUEST, 0, at == 0);
                 return data.size();
             }
@@ -249,7 +153,7 @@ private:
         const QByteArray head = _head.left(end + 4);
         _head.clear();
         const qsizetype rest = at + (end + 4 - keep);
-        const Head h = read_head(head);
+        const RequestHead h = RequestHead::read(head);
         if (h.refusal) {
             // Counts the body bytes already here towards those to throw away.
             _refuse(*h.refusal, h.length - (data.size() - rest), first);
@@ -301,7 +205,7 @@ private:
     // `first` tells whether the refused request's bytes start this read. When an earlier
     // request shares the read, the read goes on to the HTTP server so that request is answered,
     // and the refusal follows its answer.
-    void _refuse(const Refusal& why, qint64 still_coming, bool first) {
+    void _refuse(const RequestHead::Refusal& why, qint64 still_coming, bool first) {
         _mode = Mode::Done;
         _timer->stop();
         const QByteArray reply = refusal(why.status, why.reason, why.message);

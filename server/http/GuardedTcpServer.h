@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/ConnectionLimits.h"
+#include "server/http/RequestHead.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -23,7 +24,7 @@ namespace gw {
 class GuardedTcpServer : public QTcpServer {
     Q_OBJECT
 public:
-    static constexpr qint64 MAX_BODY_BYTES = 64 * 1024;
+    static constexpr qint64 MAX_BODY_BYTES = RequestHead::MAX_BODY_BYTES;
     static constexpr qint64 MAX_HEAD_BYTES = 64 * 1024;
     // Answers the client has not read; past this the client is not reading and is cut off.
     static constexpr qint64 MAX_UNREAD_ANSWER_BYTES = 1024 * 1024;
