@@ -29,7 +29,7 @@ Item {
         fish: FishManager
         mobile: root.mobile
         google_web_client_id: AppSettings.google_web_client_id
-        help_modal: null
+        help_modal: helpModal.controller
         shown: root.visible
         onScreen_requested: (path) => Screens.change_screen(path)
         onList_fade_requested: (list) => {
@@ -71,6 +71,13 @@ Item {
             GradientStop { position: 0.55; color: Qt.rgba(0.05, 0.36, 0.74, 1) }
             GradientStop { position: 1.0; color: Qt.rgba(0.02, 0.16, 0.42, 1) }
         }
+    }
+
+    // The animated ocean behind everything; presses pass through it.
+    KidsOceanBackdrop {
+        objectName: "OceanBackdrop"
+        anchors.fill: parent
+        running: root.visible
     }
 
     // Closes the dropdown on a press outside it and the profile card, and lets the press on.
@@ -949,6 +956,11 @@ Item {
                 }
             }
         }
+    }
+
+    HelpLegalModal {
+        id: helpModal
+        objectName: "HelpLegalModal"
     }
 
     // Run-time layers: the dropdown, the notification centre, the Google form, the overlay ---

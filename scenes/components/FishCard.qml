@@ -32,7 +32,9 @@ ToyPanel {
                 font.family: KidsUITheme.FONT_FAMILY
                 font.pixelSize: 21 * root.unit
                 font.bold: true
-                elide: Text.ElideRight
+                // Long names shrink to fit rather than lose letters.
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 12
             }
             ToyPanel {
                 objectName: "RarityPill"
@@ -81,8 +83,8 @@ ToyPanel {
                 font.family: KidsUITheme.FONT_FAMILY
                 font.pixelSize: 14 * root.unit
                 wrapMode: Text.WordWrap
-                elide: Text.ElideRight
-                maximumLineCount: 4
+                fontSizeMode: Text.Fit
+                minimumPixelSize: 10
                 verticalAlignment: Text.AlignVCenter
             }
         }

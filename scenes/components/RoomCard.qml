@@ -63,7 +63,8 @@ ToyPanel {
                 font.family: KidsUITheme.FONT_FAMILY
                 font.pixelSize: 24 * root.unit
                 font.bold: true
-                elide: Text.ElideRight
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 12
             }
             RowLayout {
                 spacing: 16 * root.unit

@@ -46,12 +46,12 @@ MainMenu::MainMenu(QObject* parent)
     connect(_loading, &LoadingOverlay::changed, this, &MainMenu::blocking_changed);
 }
 
-void MainMenu::set_help_modal(QObject* modal) {
+void MainMenu::set_help_modal(HelpLegalModal* modal) {
     disconnect(_help_visibility);
     _help_modal = modal;
-    if (modal && modal->metaObject()->indexOfSignal("visibleChanged()") >= 0) {
+    if (modal) {
         _help_visibility =
-            connect(modal, SIGNAL(visibleChanged()), this, SIGNAL(blocking_changed()));
+            connect(modal, &HelpLegalModal::visible_changed, this, &MainMenu::blocking_changed);
     }
     Q_EMIT services_changed();
 }
@@ -245,12 +245,12 @@ void MainMenu::_select_tab(int index) {
 
 void MainMenu::open_help(int tab) {
     if (_help_modal) {
-        QMetaObject::invokeMethod(_help_modal, "open", Q_ARG(int, tab));
+        _help_modal->open(tab);
     }
 }
 
 bool MainMenu::help_visible() const {
-    return _help_modal && _help_modal->property("visible").toBool();
+    return _help_modal && _help_modal->visible();
 }
 
 void MainMenu::_go_to_arena() {

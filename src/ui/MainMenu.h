@@ -8,6 +8,7 @@
 #include "ui/CodeModal.h"
 #include "ui/CreateRoomModal.h"
 #include "ui/GoogleLinkForm.h"
+#include "ui/HelpLegalModal.h"
 #include "ui/LoadingOverlay.h"
 #include "ui/MarketTab.h"
 #include "ui/NicknameEditor.h"
@@ -38,8 +39,9 @@ class NativePluginHost;
 class MainMenu : public ScreenController {
     Q_OBJECT
     QML_ELEMENT
-    // The help and legal modal of the layout: its open(tab) is called, its `visible` read.
-    Q_PROPERTY(QObject* help_modal READ help_modal WRITE set_help_modal NOTIFY services_changed)
+    // The help and legal modal of the layout (its controller): opened by tab, a blocking layer.
+    Q_PROPERTY(
+        gw::HelpLegalModal* help_modal READ help_modal WRITE set_help_modal NOTIFY services_changed)
     Q_PROPERTY(bool mobile MEMBER _mobile NOTIFY services_changed)
     Q_PROPERTY(QString google_web_client_id MEMBER _google_web_client_id NOTIFY services_changed)
 
@@ -80,8 +82,8 @@ public:
     explicit MainMenu(QObject* parent = nullptr);
     ~MainMenu() override;
 
-    QObject* help_modal() const { return _help_modal; }
-    void set_help_modal(QObject* modal);
+    HelpLegalModal* help_modal() const { return _help_modal; }
+    void set_help_modal(HelpLegalModal* modal);
     void set_clock(Clock& clock) { _clock = &clock; }
     void set_plugin_host(NativePluginHost& plugins) { _plugins = &plugins; }
     void set_rng_seed(std::uint64_t seed) { _rng.seed(seed); }
@@ -178,7 +180,7 @@ private:
     void _listen(Sender* sender, Signal signal, Slot slot);
     QString _text(const char* key) const;
 
-    QPointer<QObject> _help_modal;
+    QPointer<HelpLegalModal> _help_modal;
     QMetaObject::Connection _help_visibility;
     Clock* _clock;
     NativePluginHost* _plugins;

@@ -4,6 +4,7 @@
 #include "ads/SimulatedAd.h"
 #include "app/core/ScreensTour.h"
 #include "app/core/Services.h"
+#include "fish/FishManager.h"
 #include "localization/LocalizationManager.h"
 #include "network/NetworkManager.h"
 #include "ui/MainMenu.h"
@@ -209,6 +210,29 @@ const TourStateRegistration market_reef_state{
 const TourStateRegistration market_predator_state{
     {QStringLiteral("market_predators"), 380, MARKET, [](TourContext& t) {
          return show_market(t, QStringLiteral("CatPredatorBtn"));
+     }}};
+
+// A player of level 11 has the blue tang and the goldfish open by level: the reef page then
+// shows the starter, a level-open and a locked card side by side.
+const TourStateRegistration market_unlock_states{
+    {QStringLiteral("market_unlock_states"),
+     385,
+     {QStringLiteral("FishCard"), QStringLiteral("RarityBadge"), QStringLiteral("ExpiryLabel"),
+      QStringLiteral("ActionButton")},
+     [](TourContext& t) {
+         if (!show_market(t, QStringLiteral("CatAllBtn"))) {
+             return false;
+         }
+         MainMenu* menu = lobby(t);
+         if (!menu) {
+             return false;
+         }
+         t.services().network().player_level = 11;
+         t.services().fish()._enforce_local_rules_and_expiry();
+         menu->market()->_populate_fish_cards();
+         menu->_update_header();
+         t.settle(500);
+         return true;
      }}};
 
 const TourStateRegistration market_notice_state{

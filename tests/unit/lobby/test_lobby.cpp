@@ -223,11 +223,15 @@ private Q_SLOTS:
         QTest::newRow("google form") << "google";
         QTest::newRow("dropdown") << "dropdown";
         QTest::newRow("loading") << "loading";
+        QTest::newRow("help through FAQ") << "help";
         QTest::newRow("notification centre is not blocking") << "notifications";
     }
     void blocking_layers() {
         QFETCH(QString, layer);
         MainMenu& menu = make_menu();
+        HelpLegalModal help;
+        help.set_lang(_lang.get());
+        QSignalSpy blocking(&menu, &MainMenu::blocking_changed);
         QVERIFY(!menu._is_any_blocking_modal_open());
         if (layer == "create")
             menu.create_modal()->press_open();
@@ -241,9 +245,15 @@ private Q_SLOTS:
             menu.profile()->_toggle_user_dropdown();
         else if (layer == "loading")
             menu._show_refresh_loading("a", "b", {});
-        else
+        else if (layer == "help") {
+            menu.set_help_modal(&help);
+            menu.press_faq();
+            QCOMPARE(help.current_tab(), 0);
+        } else
             menu.notifications()->_open_notifications_modal();
         QCOMPARE(menu._is_any_blocking_modal_open(), layer != "notifications");
+        QCOMPARE(blocking.isEmpty(), layer == "notifications");
+        menu.set_help_modal(nullptr);
     }
 
     void loading_overlay_peaks_once_then_fades() {
