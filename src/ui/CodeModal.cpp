@@ -3,6 +3,7 @@
 #include "localization/LocalizationManager.h"
 #include "network/NetworkManager.h"
 #include "ui/MainMenu.h"
+#include "ui/TextMap.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -50,11 +51,8 @@ void CodeModal::_on_confirm_code() {
 
 void CodeModal::apply_language() {
     LocalizationManager* lang = _menu.lang();
-    _texts.clear();
-    for (const char* key :
-         {"code_title", "code_placeholder", "code_paste", "btn_cancel", "code_confirm"}) {
-        _texts.insert(QString::fromLatin1(key), lang->t(QString::fromLatin1(key)));
-    }
+    _texts = TextMap::of(
+        *lang, {"code_title", "code_placeholder", "code_paste", "btn_cancel", "code_confirm"});
     Q_EMIT texts_changed();
 }
 

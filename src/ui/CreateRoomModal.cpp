@@ -4,6 +4,7 @@
 #include "localization/LocalizationManager.h"
 #include "network/NetworkManager.h"
 #include "ui/MainMenu.h"
+#include "ui/TextMap.h"
 
 #include <cmath>
 
@@ -57,12 +58,9 @@ void CreateRoomModal::_on_confirm_create_room() {
 
 void CreateRoomModal::apply_language() {
     LocalizationManager* lang = _menu.lang();
-    _texts.clear();
-    for (const char* key :
-         {"create_title", "create_name_placeholder", "create_random_btn", "create_bot_prompt",
-          "create_private", "btn_cancel", "create_confirm"}) {
-        _texts.insert(QString::fromLatin1(key), lang->t(QString::fromLatin1(key)));
-    }
+    _texts =
+        TextMap::of(*lang, {"create_title", "create_name_placeholder", "create_random_btn",
+                            "create_bot_prompt", "create_private", "btn_cancel", "create_confirm"});
     set_bot_value(_bot_value);
     Q_EMIT texts_changed();
 }

@@ -4,6 +4,7 @@
 #include "network/NetworkManager.h"
 #include "platform/DesktopGoogleSignIn.h"
 #include "ui/MainMenu.h"
+#include "ui/TextMap.h"
 
 namespace gw {
 
@@ -32,12 +33,9 @@ QString GoogleLinkForm::clean_email(const QString& typed) {
 void GoogleLinkForm::open() {
     _built = true;
     const LocalizationManager& lang = *_menu.lang();
-    _texts.clear();
-    for (const char* key :
-         {"auth_google_modal_title", "auth_google_modal_desc", "auth_google_email_ph",
-          "auth_google_nick_ph", "auth_google_confirm", "btn_cancel"}) {
-        _texts.insert(QString::fromLatin1(key), lang.t(QString::fromLatin1(key)));
-    }
+    _texts = TextMap::of(lang, {"auth_google_modal_title", "auth_google_modal_desc",
+                                "auth_google_email_ph", "auth_google_nick_ph",
+                                "auth_google_confirm", "btn_cancel"});
     _message.clear();
     if (_nick.isEmpty()) {
         _nick = _menu.network()->nickname.left(NICK_MAX);

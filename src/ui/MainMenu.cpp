@@ -1,4 +1,5 @@
 #include "ui/MainMenu.h"
+#include "ui/TextMap.h"
 
 #include "audio/AudioManager.h"
 #include "core/Clock.h"
@@ -311,12 +312,10 @@ void MainMenu::_apply_language() {
     if (!_open) {
         return;
     }
-    _texts.clear();
-    for (const char* key : {"header_faq_btn", "header_notif_tooltip", "tab_rooms", "tab_market",
-                            "market_badge_new", "rooms_code", "rooms_create", "rooms_search",
-                            "rooms_refresh", "rooms_no_match", "market_banner"}) {
-        _texts.insert(QString::fromLatin1(key), _text(key));
-    }
+    _texts =
+        TextMap::of(*lang(), {"header_faq_btn", "header_notif_tooltip", "tab_rooms", "tab_market",
+                              "market_badge_new", "rooms_code", "rooms_create", "rooms_search",
+                              "rooms_refresh", "rooms_no_match", "market_banner"});
     Q_EMIT texts_changed();
     Q_EMIT sound_changed();
     _notifications->_update_notif_bell_ui();

@@ -7,6 +7,7 @@
 #include "ui/MainMenu.h"
 #include "ui/RoomsTab.h"
 #include "ui/StatRows.h"
+#include "ui/TextMap.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -122,11 +123,8 @@ void MarketTab::drop_notice() {
 
 void MarketTab::apply_language() {
     LocalizationManager* lang = _menu.lang();
-    _texts.clear();
-    for (const char* key :
-         {"market_cat_all", "market_cat_reef", "market_cat_predator", "hero_ribbon"}) {
-        _texts.insert(QString::fromLatin1(key), lang->t(QString::fromLatin1(key)));
-    }
+    _texts = TextMap::of(
+        *lang, {"market_cat_all", "market_cat_reef", "market_cat_predator", "hero_ribbon"});
     Q_EMIT texts_changed();
 }
 

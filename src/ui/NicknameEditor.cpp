@@ -4,6 +4,7 @@
 #include "localization/LocalizationManager.h"
 #include "network/NetworkManager.h"
 #include "ui/MainMenu.h"
+#include "ui/TextMap.h"
 
 namespace gw {
 
@@ -67,12 +68,9 @@ void NicknameEditor::_on_confirm_edit_nick() {
 
 void NicknameEditor::apply_language() {
     LocalizationManager* lang = _menu.lang();
-    _texts.clear();
-    for (const char* key :
-         {"edit_nick_title", "edit_nick_prompt", "edit_nick_placeholder", "edit_nick_clear",
-          "edit_nick_random", "btn_cancel", "edit_nick_save"}) {
-        _texts.insert(QString::fromLatin1(key), lang->t(QString::fromLatin1(key)));
-    }
+    _texts =
+        TextMap::of(*lang, {"edit_nick_title", "edit_nick_prompt", "edit_nick_placeholder",
+                            "edit_nick_clear", "edit_nick_random", "btn_cancel", "edit_nick_save"});
     Q_EMIT texts_changed();
 }
 
