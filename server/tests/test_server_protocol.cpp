@@ -1191,10 +1191,20 @@ private Q_SLOTS:
         Client c(port);
         QVERIFY(c.wait_open());
         QCOMPARE(c.auth(QStringLiteral("p_process001")), QStringLiteral("p_process001"));
+        // Invite code guesses past the limit are logged once for the address, however many.
+        Client other(port);
+        QVERIFY(other.wait_open());
+        other.auth(QStringLiteral("p_process002"));
+        for (int i = 0; i < RealtimeService::CODE_TRIES_PER_LINK + 3; ++i) {
+            QVERIFY(c.join(QString(), QStringLiteral("Guess%1").arg(i)));
+            QVERIFY(other.join(QString(), QStringLiteral("Other%1").arg(i)));
+        }
         proc.terminate();
         QVERIFY(proc.waitForFinished(5000));
         QCOMPARE(proc.exitStatus(), QProcess::NormalExit);
         QCOMPARE(proc.exitCode(), 0);
+        const QByteArray log = proc.readAllStandardError();
+        QCOMPARE(log.count("Too many wrong invite codes from 127.0.0.1"), 1);
 
         QProcess bad;
         bad.start(QStringLiteral(GILLWICK_SERVER_BIN),
