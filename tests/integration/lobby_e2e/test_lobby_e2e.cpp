@@ -132,6 +132,24 @@ class TestLobbyE2e : public QObject {
         return nullptr;
     }
 
+    // A left-button drag from the item's centre, moved up by dy in steps.
+    void drag_up(QQuickItem* item, double dy) {
+        QQuickWindow& w = _window->view();
+        QPointF at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        const auto send = [&w](QEvent::Type type, QPointF p, Qt::MouseButton b,
+                               Qt::MouseButtons bs) {
+            QMouseEvent e(type, p, w.mapToGlobal(p), b, bs, Qt::NoModifier);
+            QCoreApplication::sendEvent(&w, &e);
+        };
+        send(QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        for (int i = 0; i < 6; ++i) {
+            QTest::qWait(16);
+            at.ry() -= dy / 6;
+            send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton);
+        }
+        send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    }
+
     QJsonObject fish_entry(const QString& fish_id) {
         const Reply r = http(QStringLiteral("GET"),
                              api(QStringLiteral("/api/fish?userId=") + network().user_id), {},
@@ -198,6 +216,35 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(names().contains(QStringLiteral("Kelp Party")), 8000);
         QVERIFY(!items_named(_window->view().contentItem(), QStringLiteral("RoomCard")).isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(lobby->server_connected(), 8000);
+    }
+
+    void page_list_drags_only_without_a_blocking_layer() {
+        QQuickItem* area = _t->item(QStringLiteral("RoomsScroll"));
+        QVERIFY(area);
+        auto* list = qvariant_cast<QQuickItem*>(area->property("flickable"));
+        QVERIFY(list);
+        QTRY_VERIFY(area->property("maxContentY").toDouble() > 60);
+        list->setProperty("contentY", 0);
+        QSignalSpy joined(&network(), &NetworkManager::room_joined);
+        drag_up(area, 60);
+        QTRY_VERIFY(list->property("contentY").toDouble() >= 40);
+        // A tap right after the drag is its tail: it joins nothing and leaves the cards idle.
+        QVERIFY(_t->click(QStringLiteral("JoinBtn")));
+        QTest::qWait(400);
+        QCOMPARE(joined.count(), 0);
+        for (const RoomCard* c : menu()->rooms()->cards()) {
+            QVERIFY(c->join_enabled());
+        }
+        // Under a blocking layer the list stays where it is.
+        const double before = list->property("contentY").toDouble();
+        QVERIFY(_t->click(QStringLiteral("CreateRoomBtn")));
+        QVERIFY(menu()->_is_any_blocking_modal_open());
+        drag_up(area, -60);
+        QTest::qWait(100);
+        QCOMPARE(list->property("contentY").toDouble(), before);
+        menu()->create_modal()->press_cancel();
+        QVERIFY(!menu()->_is_any_blocking_modal_open());
+        list->setProperty("contentY", 0);
     }
 
     void operator_notification_appears_live() {
