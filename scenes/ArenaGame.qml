@@ -335,7 +335,6 @@ Item {
         Item {
             id: boostButton
             objectName: "BoostButton"
-            visible: root.mobile
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.rightMargin: 44 * root.unit

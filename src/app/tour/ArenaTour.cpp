@@ -142,9 +142,15 @@ const TourStateRegistration combo_state{
          }
          Scene grown;
          grown.score = 131;
+         // The HUD's time is stepped here, not by the frames: a slow machine's long frame
+         // would end the eat banner before the picture.
+         ArenaHud& hud = *game->hud();
+         hud.set_frozen(true);
          game->_on_game_tick(make_tick(grown, {eat("3", "+1"), eat("4", "+5")}));
-         t.settle(450);
-         game->hud()->set_frozen(true);
+         hud.set_frozen(false);
+         hud.process(0.3);
+         hud.set_frozen(true);
+         t.settle(200);
          return true;
      }}};
 
@@ -163,8 +169,8 @@ const TourStateRegistration vignette_state{
          bite.target = ME;
          Scene hurt;
          hurt.hp = 26;
-         game->_on_game_tick(make_tick(hurt, {bite}));
          game->hud()->set_frozen(true);
+         game->_on_game_tick(make_tick(hurt, {bite}));
          return true;
      }}};
 
