@@ -398,6 +398,10 @@ Item {
             ToyPanel {
                 anchors.centerIn: parent
                 width: Math.min(parent.width - 40, 520 * root.unit)
+                leftPadding: 22 * root.unit
+                rightPadding: 22 * root.unit
+                topPadding: 16 * root.unit
+                bottomPadding: 20 * root.unit
                 contentItem: ColumnLayout {
                     spacing: 14 * root.unit
                     ToyTitle {
@@ -441,6 +445,10 @@ Item {
             ToyPanel {
                 anchors.centerIn: parent
                 width: Math.min(parent.width - 40, 480 * root.unit)
+                leftPadding: 22 * root.unit
+                rightPadding: 22 * root.unit
+                topPadding: 16 * root.unit
+                bottomPadding: 18 * root.unit
                 contentItem: ColumnLayout {
                     id: pauseList
                     spacing: 12 * root.unit

@@ -241,6 +241,23 @@ private Q_SLOTS:
         QVERIFY(_game->my_fish()->hurt_flash() > 0);
     }
 
+    void far_fish_are_not_drawn() {
+        open();
+        join();
+        _game->_on_game_tick(tick_of({fish("7", 0), fish("8", 120 / 0.04), fish("9", 140 / 0.04)}));
+        FishActorList& actors = *_game->actors();
+        QSignalSpy changed(&actors, &QAbstractItemModel::dataChanged);
+        actors.update_shown(QVector3D());
+        QVERIFY(actors.shown(actors.find(QStringLiteral("7"))));
+        QVERIFY(actors.shown(actors.find(QStringLiteral("8"))));
+        QVERIFY(!actors.shown(actors.find(QStringLiteral("9"))));
+        QCOMPARE(changed.count(), 1);
+        actors.update_shown(QVector3D());
+        QCOMPARE(changed.count(), 1);
+        const QModelIndex row = actors.index(2);
+        QCOMPARE(actors.data(row, FishActorList::ShownRole).toBool(), false);
+    }
+
     void foods_without_full_flag_replace_the_field() {
         open();
         GameTick a;
