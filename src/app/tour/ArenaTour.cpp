@@ -92,20 +92,38 @@ TickEvent eat(const char* food, const char* msg) {
     return e;
 }
 
-// A fresh arena with the given tick applied and the camera settled on the fish.
-ArenaGame* open_arena(TourContext& t, const Scene& s) {
-    NetworkManager& network = t.services().network();
-    network.player_id = ME;
-    if (!t.show(QStringLiteral("scenes/ArenaGame"), 200)) {
-        return nullptr;
-    }
+// The arena the states share, opened by the first of them with the given tick applied and the
+// camera settled on the fish. One arena for all states keeps the tour short; each state applies
+// its own tick. A room this player created: its code shows in the pause card.
+ArenaGame* arena(TourContext& t, const Scene& s) {
     auto* game = t.find<ArenaGame>();
     if (!game) {
-        t.fail(QStringLiteral("arena: no controller"));
-        return nullptr;
+        NetworkManager& network = t.services().network();
+        network.player_id = ME;
+        network.created_invite_code = QStringLiteral("REEF42");
+        const bool shown = t.show(QStringLiteral("scenes/ArenaGame"), 200);
+        network.created_invite_code.clear();
+        game = shown ? t.find<ArenaGame>() : nullptr;
+        if (!game) {
+            t.fail(QStringLiteral("arena: no controller"));
+            return nullptr;
+        }
+        game->_on_game_tick(make_tick(s));
+        t.settle(700);
+        return game;
+    }
+    // What the previous state left held or open goes.
+    ArenaHud& hud = *game->hud();
+    hud.set_frozen(false);
+    // Four seconds of HUD time in frames: the streak counts clamped frame times.
+    for (int i = 0; i < 80; ++i) {
+        hud.process(0.05);
+    }
+    if (hud.pause_visible()) {
+        game->resume_pressed();
     }
     game->_on_game_tick(make_tick(s));
-    t.settle(700);
+    t.settle(150);
     return game;
 }
 
@@ -122,21 +140,21 @@ bool needs_elements(TourContext& t, const QString& state, const QStringList& nam
 
 const TourStateRegistration start_state{
     {QStringLiteral("arena_start"),
-     410,
+     810,
      {QStringLiteral("ScoreBadge"), QStringLiteral("ScoreLabel"), QStringLiteral("GrowthLabel"),
       QStringLiteral("GrowthBar"), QStringLiteral("HealthLabel"), QStringLiteral("HealthBar"),
       QStringLiteral("LeaderboardPanel"), QStringLiteral("PauseButton")},
      [](TourContext& t) {
-         return open_arena(t, Scene{}) != nullptr;
+         return arena(t, Scene{}) != nullptr;
      }}};
 
 const TourStateRegistration combo_state{
     {QStringLiteral("arena_combo_celebration"),
-     420,
+     820,
      {QStringLiteral("ComboBadge"), QStringLiteral("CelebrationLabel"),
       QStringLiteral("EatBanner")},
      [](TourContext& t) {
-         ArenaGame* game = open_arena(t, Scene{});
+         ArenaGame* game = arena(t, Scene{});
          if (!game) {
              return false;
          }
@@ -156,10 +174,10 @@ const TourStateRegistration combo_state{
 
 const TourStateRegistration vignette_state{
     {QStringLiteral("arena_damage_vignette"),
-     430,
+     830,
      {QStringLiteral("DamageVignette"), QStringLiteral("HealthBar")},
      [](TourContext& t) {
-         ArenaGame* game = open_arena(t, Scene{});
+         ArenaGame* game = arena(t, Scene{});
          if (!game) {
              return false;
          }
@@ -176,11 +194,11 @@ const TourStateRegistration vignette_state{
 
 const TourStateRegistration respawn_state{
     {QStringLiteral("arena_respawn"),
-     440,
+     840,
      {QStringLiteral("RespawnOverlay"), QStringLiteral("CountdownLabel"),
       QStringLiteral("RespawnBtn")},
      [](TourContext& t) {
-         ArenaGame* game = open_arena(t, Scene{});
+         ArenaGame* game = arena(t, Scene{});
          if (!game) {
              return false;
          }
@@ -194,15 +212,12 @@ const TourStateRegistration respawn_state{
 
 const TourStateRegistration pause_state{
     {QStringLiteral("arena_pause"),
-     450,
+     850,
      {QStringLiteral("PauseModal"), QStringLiteral("ResumeBtn"), QStringLiteral("LeaveBtn"),
       QStringLiteral("SoundBtn"), QStringLiteral("LangBtn"), QStringLiteral("InviteCode"),
       QStringLiteral("CopyInviteBtn"), QStringLiteral("ReadoutLabel")},
      [](TourContext& t) {
-         // A room this player created: its code is shown to share.
-         t.services().network().created_invite_code = QStringLiteral("REEF42");
-         ArenaGame* game = open_arena(t, Scene{});
-         t.services().network().created_invite_code.clear();
+         ArenaGame* game = arena(t, Scene{});
          if (!game) {
              return false;
          }
@@ -213,18 +228,18 @@ const TourStateRegistration pause_state{
 
 const TourStateRegistration leaderboard_state{
     {QStringLiteral("arena_leaderboard_own_row"),
-     460,
+     860,
      {QStringLiteral("LeaderboardPanel"), QStringLiteral("RowsVBox"), QStringLiteral("CrownIcon")},
      [](TourContext& t) {
          Scene s;
          s.score = 750;
          s.me_on_board = true;
-         return open_arena(t, s) != nullptr;
+         return arena(t, s) != nullptr;
      }}};
 
 const TourStateRegistration controls_state{
     {QStringLiteral("arena_controls"), 470, {QStringLiteral("ScoreBadge")}, [](TourContext& t) {
-         if (!open_arena(t, Scene{})) {
+         if (!arena(t, Scene{})) {
              return false;
          }
          // The hint on desktop; the joystick and the boost button on a phone.
