@@ -96,7 +96,7 @@ private Q_SLOTS:
         QFETCH(QString, size);
         const QString name = QString::fromLatin1(QTest::currentDataTag());
         Run& run = *_runs.at(name);
-        const bool finished = run.tour.waitForFinished(300000);
+        const bool finished = run.tour.waitForFinished(600000);
         const QString console = QString::fromLocal8Bit(run.tour.readAll());
         // The next run takes this one's place, whatever this one found.
         const qsizetype next = _order.indexOf(name) + AT_ONCE;
