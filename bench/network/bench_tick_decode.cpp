@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <simdjson.h>
 #include <vector>
@@ -260,7 +262,21 @@ void run(const char* name, const QByteArray& frame) {
 
 } // namespace
 
-int main() {
+// `--only N` decodes and folds the server-shaped 40-fish tick N times and prints nothing else,
+// for a profiler.
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--only") == 0) {
+        g_shape = Shape::Server;
+        Rng rng(2026);
+        const QByteArray busy = busy_tick(rng);
+        for (long i = std::atol(argv[2]); i > 0; --i) {
+            ServerMessage m = decode_server_message(busy);
+            TickFolder folder;
+            folder.add(std::move(m.tick));
+            sink = sink + folder.take().fishes.size();
+        }
+        return 0;
+    }
     std::printf("ratio = QJsonDocument time / decode+fold time, same bytes, same run\n");
     for (const Shape shape : {Shape::Server, Shape::Digits17}) {
         g_shape = shape;

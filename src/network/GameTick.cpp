@@ -7,7 +7,9 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <string_view>
+#include <vector>
 
 namespace gw::tick_json {
 
@@ -16,9 +18,40 @@ using simdjson::dom::element_type;
 
 namespace {
 
+// Text of short strings, kept for the life of the process in blocks that are never freed, so the
+// strings handed out refer to it without a reference count: copying and dropping them costs no
+// atomic operation. The total is capped, so a server that sends ever new strings fills it once,
+// after which strings are converted as usual.
+class TextStore {
+public:
+    // Returns nullptr once the cap is reached.
+    static const char16_t* keep(const char16_t* text, size_t length) {
+        static std::mutex mutex;
+        static auto* const blocks = new std::vector<std::unique_ptr<char16_t[]>>();
+        static size_t used = BLOCK_UNITS;
+        const std::lock_guard lock(mutex);
+        if (used + length > BLOCK_UNITS) {
+            if (blocks->size() >= MAX_BLOCKS) {
+                return nullptr;
+            }
+            blocks->push_back(std::make_unique<char16_t[]>(BLOCK_UNITS));
+            used = 0;
+        }
+        char16_t* out = blocks->back().get() + used;
+        std::memcpy(out, text, length * sizeof(char16_t));
+        used += length;
+        return out;
+    }
+
+private:
+    static constexpr size_t BLOCK_UNITS = 16 * 1024; // 32 KiB
+    static constexpr size_t MAX_BLOCKS = 8;          // 256 KiB in all
+};
+
 // Fish ids, names and species repeat in every tick: short strings are kept in a small
 // direct-mapped cache keyed by their bytes, so that later ticks share them instead of converting
-// and allocating them again. A string whose slot holds another one replaces it.
+// and allocating them again. A string whose slot holds another one replaces it; the text it
+// referred to stays in the store.
 QString qstring(std::string_view s) {
     constexpr size_t MAX_CACHED_BYTES = 48;
     constexpr size_t SLOTS = 1024; // a power of two
@@ -40,13 +73,20 @@ QString qstring(std::string_view s) {
     if (slot.used && slot.size == s.size() && std::memcmp(slot.bytes, s.data(), s.size()) == 0) {
         return slot.text;
     }
-    slot.text = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    QString text = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    const auto length = static_cast<size_t>(text.size());
+    if (const char16_t* kept =
+            TextStore::keep(reinterpret_cast<const char16_t*>(text.utf16()), length)) {
+        text = QString::fromRawData(reinterpret_cast<const QChar*>(kept),
+                                    static_cast<qsizetype>(length));
+    }
+    slot.text = text;
     slot.used = true;
     slot.size = static_cast<unsigned char>(s.size());
     if (!s.empty()) {
         std::memcpy(slot.bytes, s.data(), s.size());
     }
-    return slot.text;
+    return text;
 }
 
 // Fixed-length comparison, so the compiler inlines it instead of calling memcmp.

@@ -407,6 +407,21 @@ void TestRealtimeDecode::decoder_survives_reuse_across_sizes() {
     }
     const QByteArray prefix = R"({"action":"auth_ok","playerId":"abcdef"})";
     QCOMPARE(decode(QByteArrayView(prefix).first(10)).action, ServerAction::Ignored);
+    // Cached texts outlive the slots that held them and the filling of their bounded store: a
+    // tick kept from before a flood of new strings still reads the same, and so do the new ones.
+    const GameTick kept = tick_of(R"({"fishes":[{"id":"keep-me","name":"Balık"}]})");
+    for (int frame = 0; frame < 6; ++frame) {
+        QByteArray flood;
+        for (int i = 0; i < 2000; ++i) {
+            flood += (i ? "," : "") + QByteArray(R"({"id":")") + QByteArray(30, 'q') +
+                     QByteArray::number(frame * 2000 + i) + "\"}";
+        }
+        const GameTick t = tick_of(R"({"fishes":[)" + flood + "]}");
+        QCOMPARE(t.fishes.size(), size_t(2000));
+        QCOMPARE(t.fishes.back().id, QString(30, u'q') + QString::number(frame * 2000 + 1999));
+    }
+    QCOMPARE(kept.fishes.front().id, u"keep-me"_qs);
+    QCOMPARE(kept.fishes.front().name, std::optional<QString>(u"Balık"_qs));
 }
 
 QTEST_GUILESS_MAIN(TestRealtimeDecode)
