@@ -99,10 +99,8 @@ const QStringList HEADER{QStringLiteral("Header"),           QStringLiteral("Log
 
 const TourStateRegistration rooms_state{
     {QStringLiteral("lobby_rooms"), 300,
-     HEADER + QStringList{QStringLiteral("QuickPlayBtn"), QStringLiteral("EnterCodeBtn"),
-                          QStringLiteral("CreateRoomBtn"), QStringLiteral("SearchInput"),
-                          QStringLiteral("SearchStatsLabel"), QStringLiteral("ActiveFishBtn"),
-                          QStringLiteral("RoomCard"), QStringLiteral("RoomImage")},
+     HEADER + QStringList{QStringLiteral("QuickPlayBtn"), QStringLiteral("SearchInput"),
+                          QStringLiteral("RoomCard")},
      show_lobby}};
 
 const TourStateRegistration search_hit_state{
@@ -135,9 +133,7 @@ const TourStateRegistration search_miss_state{
 const TourStateRegistration create_state{
     {QStringLiteral("lobby_create_room"),
      330,
-     {QStringLiteral("CreateModal"), QStringLiteral("RoomNameInput"), QStringLiteral("BotSlider"),
-      QStringLiteral("BotCountLabel"), QStringLiteral("PrivateCheck"),
-      QStringLiteral("RandomRoomBtn")},
+     {QStringLiteral("RoomNameInput"), QStringLiteral("BotSlider"), QStringLiteral("PrivateCheck")},
      [](TourContext& t) {
          if (!show_lobby(t) || !t.click(QStringLiteral("CreateRoomBtn")) ||
              !t.click(QStringLiteral("RandomRoomBtn")) ||
@@ -164,8 +160,8 @@ const TourStateRegistration code_state{
 const TourStateRegistration loading_state{
     {QStringLiteral("lobby_loading_peak"),
      350,
-     {QStringLiteral("RefreshLoadingOverlay"), QStringLiteral("LoadingSpinner"),
-      QStringLiteral("LoadingTitle"), QStringLiteral("LoadingProgress")},
+     {QStringLiteral("LoadingSpinner"), QStringLiteral("LoadingTitle"),
+      QStringLiteral("LoadingProgress")},
      [](TourContext& t) {
          if (!show_lobby(t) || !t.click(QStringLiteral("RefreshBtn"))) {
              return false;
@@ -188,14 +184,12 @@ bool show_market(TourContext& t, const QString& category_button) {
     if (!category_button.isEmpty() && !t.click(category_button)) {
         return false;
     }
-    t.settle(900);
+    t.settle(600);
     return true;
 }
 
-const QStringList MARKET{QStringLiteral("HeroCard"),      QStringLiteral("HeroFishPreview"),
-                         QStringLiteral("HeroFishName"),  QStringLiteral("HeroStatsBox"),
-                         QStringLiteral("MarketPlayBtn"), QStringLiteral("CategoryBar"),
-                         QStringLiteral("FishCard"),      QStringLiteral("RefreshMarketBtn")};
+const QStringList MARKET{QStringLiteral("HeroFishPreview"), QStringLiteral("HeroStatsBox"),
+                         QStringLiteral("FishCard")};
 
 const TourStateRegistration market_all_state{
     {QStringLiteral("market_all"), 360, MARKET, [](TourContext& t) {
@@ -263,9 +257,7 @@ const TourStateRegistration market_notice_state{
 const TourStateRegistration dropdown_state{
     {QStringLiteral("profile_dropdown"),
      400,
-     {QStringLiteral("ProfileDropdown"), QStringLiteral("DropdownStatsCard"),
-      QStringLiteral("DropdownLevelBar"), QStringLiteral("DropdownLogoutBtn"),
-      QStringLiteral("DropdownGoogleBtn")},
+     {QStringLiteral("DropdownStatsCard"), QStringLiteral("DropdownLogoutBtn")},
      [](TourContext& t) {
          if (!show_lobby(t) || !t.click(QStringLiteral("UserProfileCard"))) {
              return false;
@@ -277,8 +269,7 @@ const TourStateRegistration dropdown_state{
 const TourStateRegistration nickname_state{
     {QStringLiteral("nickname_editor_error"),
      410,
-     {QStringLiteral("EditNickModal"), QStringLiteral("NewNickInput"),
-      QStringLiteral("NickStatusLabel"), QStringLiteral("SaveNickBtn")},
+     {QStringLiteral("NewNickInput"), QStringLiteral("NickStatusLabel")},
      [](TourContext& t) {
          if (!show_lobby(t) || !t.click(QStringLiteral("UserProfileCard")) ||
              !t.click(QStringLiteral("DropdownEditBtn")) ||
@@ -294,8 +285,7 @@ const TourStateRegistration nickname_state{
 const TourStateRegistration google_state{
     {QStringLiteral("google_link_form"),
      420,
-     {QStringLiteral("GoogleFormCard"), QStringLiteral("GoogleEmailInput"),
-      QStringLiteral("GoogleNickInput"), QStringLiteral("GoogleContinueBtn")},
+     {QStringLiteral("GoogleEmailInput"), QStringLiteral("GoogleContinueBtn")},
      [](TourContext& t) {
          if (!show_lobby(t) || !t.click(QStringLiteral("UserProfileCard")) ||
              !t.click(QStringLiteral("DropdownGoogleBtn"))) {
@@ -308,9 +298,7 @@ const TourStateRegistration google_state{
 const TourStateRegistration notifications_state{
     {QStringLiteral("notification_centre_live"),
      430,
-     {QStringLiteral("NotificationCentre"), QStringLiteral("NotificationRow"),
-      QStringLiteral("NotificationJoinBtn"), QStringLiteral("NotifMarkReadBtn"),
-      QStringLiteral("NotifCloseBtn")},
+     {QStringLiteral("NotificationRow"), QStringLiteral("NotificationJoinBtn")},
      [](TourContext& t) {
          if (!show_lobby(t)) {
              return false;
