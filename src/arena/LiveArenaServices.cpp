@@ -31,7 +31,7 @@ QString LiveArenaServices::player_id() const {
 
 void LiveArenaServices::set_player_id(const QString& id) {
     if (_network) {
-        _network->player_id = id;
+        _network->set_player_id(id);
     }
 }
 

@@ -182,7 +182,7 @@ void RoomsTab::_on_room_join_failed(const QString&) {
 void RoomsTab::_on_room_joined(const QString& room_id, const QString& player_id, const QString&) {
     NetworkManager* nm = _menu.network();
     nm->current_room_id = room_id;
-    nm->player_id = player_id;
+    nm->set_player_id(player_id);
     _menu._go_to_arena();
 }
 
