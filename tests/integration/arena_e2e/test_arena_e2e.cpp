@@ -127,8 +127,12 @@ void TestArenaE2e::a_whole_match() {
                                       "accounts")));
         QVERIFY2(q.next(), "the guest has an account");
         QVERIFY(q.value(1).toLongLong() >= 1);
+        // The server gives one experience point per 25 points of score, so a smaller gain
+        // gives none.
+        if (gained >= 25) {
+            QVERIFY2(q.value(0).toLongLong() >= gained / 25, "score gained gives experience");
+        }
         if (gained > 0) {
-            QVERIFY2(q.value(0).toLongLong() > 0, "score gained gives experience");
             QVERIFY(q.value(2).toLongLong() >= 15 + gained);
         }
         db.close();
