@@ -3,8 +3,10 @@
 #include "core/JsonRead.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -314,6 +316,15 @@ std::optional<std::vector<FoodItem>> read_foods(element e) {
     });
 }
 
+// Whole-number ids (event targets, numeric fish ids) repeat like string ones, so their text
+// goes through the same cache.
+template <typename Integer>
+QString number_text(Integer value) {
+    char digits[24];
+    const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+    return qstring(std::string_view(digits, static_cast<size_t>(end - digits)));
+}
+
 } // namespace
 
 std::optional<QString> text_of(element e) {
@@ -321,9 +332,9 @@ std::optional<QString> text_of(element e) {
     case element_type::STRING:
         return qstring(e.get_string().value_unsafe());
     case element_type::INT64:
-        return QString::number(e.get_int64().value_unsafe());
+        return number_text(e.get_int64().value_unsafe());
     case element_type::UINT64:
-        return QString::number(e.get_uint64().value_unsafe());
+        return number_text(e.get_uint64().value_unsafe());
     case element_type::DOUBLE:
         return QString::number(e.get_double().value_unsafe(), 'g', QLocale::FloatingPointShortest);
     default:

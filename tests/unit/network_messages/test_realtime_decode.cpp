@@ -306,6 +306,14 @@ void TestRealtimeDecode::event_targets_data() {
     QTest::newRow("number 17.0") << QByteArray("17.0") << u"17"_qs << true << qint64(17);
     // Cut like food ids themselves, so the event names the food that {"id":17.9} became.
     QTest::newRow("number 17.9") << QByteArray("17.9") << u"17.9"_qs << true << qint64(17);
+    QTest::newRow("number -5") << QByteArray("-5") << u"-5"_qs << true << qint64(-5);
+    QTest::newRow("lowest int64") << QByteArray("-9223372036854775808")
+                                  << u"-9223372036854775808"_qs << true
+                                  << std::numeric_limits<qint64>::min();
+    // Beyond 63 bits the text stays exact while the food id holds to the top.
+    QTest::newRow("highest uint64")
+        << QByteArray("18446744073709551615") << u"18446744073709551615"_qs << true
+        << std::numeric_limits<qint64>::max();
     QTest::newRow("fish id") << QByteArray(R"("bot_3")") << u"bot_3"_qs << false << qint64(0);
     QTest::newRow("empty text") << QByteArray(R"("")") << QString() << false << qint64(0);
     QTest::newRow("null") << QByteArray("null") << QString() << false << qint64(0);
