@@ -506,6 +506,12 @@ void FishModelBuilder::register_shared_meshes() {
                                 [] { return primitives::sphere(0.16f, 0.32f, 6, 3); });
 }
 
+namespace {
+// The ocean world's shared particle kinds name these meshes before its first fish exists.
+[[maybe_unused]] const bool shared_meshes_registered =
+    (FishModelBuilder::register_shared_meshes(), true);
+} // namespace
+
 Mesh FishModelBuilder::_build_shark_body_mesh() {
     return mesh_builder::shark_body();
 }

@@ -49,6 +49,16 @@ class TestFishModels : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Runs first: the ocean world's shared particle kinds look these meshes up before any fish
+    // actor exists.
+    void shared_meshes_exist_before_the_first_fish() {
+        for (const QString& name :
+             {FishModelBuilder::SHIELD_MESH, FishModelBuilder::BUBBLE_MESH,
+              FishModelBuilder::BITE_MESH, FishModelBuilder::CELEBRATION_MESH}) {
+            QVERIFY2(MeshCache::get(name), qPrintable(name));
+        }
+    }
+
     // ---- model builder ----
 
     void unknown_species_builds_the_clownfish() {
