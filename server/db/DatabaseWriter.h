@@ -5,6 +5,7 @@
 #include <QFuture>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
+#include <functional>
 #include <memory>
 #include <type_traits>
 
@@ -38,6 +39,8 @@ public:
 
 private:
     DatabaseWriter();
+    // Runs step on the writer's thread after every job given before it, and waits for it.
+    void _run_and_wait(const std::function<void()>& step);
 
     QThreadPool _pool;
     // Made, used and destroyed on the pool's one thread only.

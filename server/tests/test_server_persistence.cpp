@@ -1,14 +1,18 @@
 #include "server/Nickname.h"
 #include "server/db/AccountStore.h"
 #include "server/db/Database.h"
+#include "server/db/DatabaseWriter.h"
 #include "server/db/NotificationStore.h"
 
 #include "core/Clock.h"
 
 #include <QFile>
+#include <QSemaphore>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <chrono>
+#include <thread>
 
 using namespace gw;
 
@@ -300,6 +304,33 @@ private Q_SLOTS:
         AccountStore store(*_db, _clock);
         QCOMPARE(store.user_for_token(token), user);
         QCOMPARE(store.find(user)->experience, 12);
+    }
+
+    // Closing the writer while jobs wait their turn: they run first, with the writer's stores,
+    // and the stores close after them on the writer's thread.
+    void closing_writer_runs_queued_jobs_first() {
+        QString error;
+        _db = Database::open({}, sqlite_path(), &error);
+        QVERIFY2(_db, qPrintable(error));
+        auto writer = DatabaseWriter::open(*_db, _clock, &error);
+        QVERIFY2(writer, qPrintable(error));
+        QSemaphore busy;
+        auto first = writer->run([&busy](AccountStore&, NotificationStore&) {
+            busy.acquire();
+            return true;
+        });
+        auto second = writer->run([](AccountStore& accounts, NotificationStore&) {
+            return !accounts.find(QStringLiteral("nobody")).has_value();
+        });
+        // Frees the first job only once the writer is closing, so the second is still queued.
+        std::thread release([&busy] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            busy.release();
+        });
+        writer.reset();
+        release.join();
+        QVERIFY(first.isFinished() && first.result());
+        QVERIFY(second.isFinished() && second.result());
     }
 
     void bad_urls_are_refused() {
