@@ -1,5 +1,4 @@
 #include "app/AppMode.h"
-#include "app/core/AppFonts.h"
 #include "app/core/GameWindow.h"
 
 #include <QGuiApplication>
@@ -14,7 +13,6 @@ int run_game(QGuiApplication& app, const QStringList& args) {
         std::fprintf(stderr, "[Gillwick] No display: the game needs a window.\n");
         return 1;
     }
-    AppFonts::install();
     GameWindow window(app, args);
     if (!window.start()) {
         return 1;

@@ -1,5 +1,4 @@
 #include "app/AppMode.h"
-#include "app/core/AppFonts.h"
 #include "app/core/GameWindow.h"
 #include "platform/CredentialStore.h"
 
@@ -39,7 +38,6 @@ int run_probe(QGuiApplication& app, const QStringList& args) {
         std::fprintf(stderr, "usage: --startup-probe splash|empty\n");
         return 2;
     }
-    AppFonts::install();
     GameWindow window(app, args, std::make_unique<MemoryCredentialStore>());
     if (!window.start()) {
         return 1;

@@ -6,6 +6,7 @@
 #include "core/Storage.h"
 
 #include <QDebug>
+#include <atomic>
 #include <cmath>
 
 namespace gw {
@@ -22,50 +23,66 @@ QString settings_file() {
 
 AudioManager::AudioManager(QObject* parent)
     : QObject(parent)
-    , _output(std::make_unique<OpenAlOutput>(POOL_SIZE)) {
-    if (!_output->is_open()) {
-        static bool told = false;
-        if (!told) {
-            told = true;
+    , _opening(std::async(std::launch::async, &AudioManager::_open_device)) {
+    if (const auto content = Storage::read(settings_file())) {
+        _is_muted = IniFile::to_bool(IniFile::parse(*content).value(SECTION, KEY), false);
+    }
+}
+
+AudioManager::Device AudioManager::_open_device() {
+    Device d;
+    d.output = std::make_unique<OpenAlOutput>(POOL_SIZE);
+    if (!d.output->is_open()) {
+        static std::atomic_bool told = false;
+        if (!told.exchange(true)) {
             qInfo().noquote() << "[AudioManager] No audio device; sound is off";
         }
     }
     for (const QString& name : ClipSynth::names()) {
-        const unsigned clip = _output->add_clip(ClipSynth::synthesize(name), SAMPLE_RATE);
+        const unsigned clip = d.output->add_clip(ClipSynth::synthesize(name), SAMPLE_RATE);
         if (clip != 0) {
-            _clips.insert(name, clip);
+            d.clips.insert(name, clip);
         }
     }
-    if (const auto content = Storage::read(settings_file())) {
-        _is_muted = IniFile::to_bool(IniFile::parse(*content).value(SECTION, KEY), false);
-    }
-    _apply_master();
+    return d;
 }
 
-AudioManager::~AudioManager() = default;
+OpenAlOutput& AudioManager::_device() const {
+    if (_opening.valid()) {
+        _ready = _opening.get();
+        _ready.output->set_master_gain(_is_muted ? 0.0f : 1.0f);
+    }
+    return *_ready.output;
+}
+
+AudioManager::~AudioManager() {
+    // The device closes on this thread, after the opening thread is done with it.
+    _device();
+}
 
 void AudioManager::_apply_master() {
-    _output->set_master_gain(_is_muted ? 0.0f : 1.0f);
+    _device().set_master_gain(_is_muted ? 0.0f : 1.0f);
 }
 
 void AudioManager::play_sound(const QString& name, double pitch) {
     if (_is_muted) {
         return;
     }
-    const auto it = _clips.constFind(name);
-    if (it == _clips.constEnd()) {
+    OpenAlOutput& output = _device();
+    const auto it = _ready.clips.constFind(name);
+    if (it == _ready.clips.constEnd()) {
         return;
     }
     // The device rejects a pitch that is not a positive number; such a request plays unscaled.
     const float rate = std::isfinite(pitch) && pitch > 0.0 ? float(pitch) : 1.0f;
     int player = 0;
-    for (int i = 0; i < _output->player_count(); ++i) {
-        if (!_output->is_playing(i)) {
+    for (int i = 0; i < output.player_count(); ++i) {
+        if (!output.is_playing(i)) {
             player = i;
             break;
         }
     }
-    _output->start(player, it.value(), rate);
+    output.start(player, it.value(), rate);
 }
 
 bool AudioManager::toggle_mute() {
@@ -79,7 +96,7 @@ void AudioManager::set_muted(bool muted) {
     // A sound already playing is cut off, not just made silent: unmuting must not bring back
     // the rest of a clip that was still running.
     if (muted) {
-        _output->stop_all();
+        _device().stop_all();
     }
     const std::optional<QByteArray> content = Storage::read(settings_file());
     // A file that exists but cannot be read is left alone: rewriting it from nothing would drop
@@ -93,28 +110,28 @@ void AudioManager::set_muted(bool muted) {
 }
 
 bool AudioManager::has_output() const {
-    return _output->is_open();
+    return _device().is_open();
 }
 
 int AudioManager::player_count() const {
-    return _output->player_count();
+    return _device().player_count();
 }
 
 bool AudioManager::player_is_playing(int player) const {
-    return _output->is_playing(player);
+    return _device().is_playing(player);
 }
 
 QString AudioManager::player_clip(int player) const {
-    const unsigned clip = _output->clip_of(player);
-    return clip == 0 ? QString() : _clips.key(clip);
+    const unsigned clip = _device().clip_of(player);
+    return clip == 0 ? QString() : _ready.clips.key(clip);
 }
 
 double AudioManager::player_pitch(int player) const {
-    return _output->pitch_of(player);
+    return _device().pitch_of(player);
 }
 
 double AudioManager::master_gain() const {
-    return _output->master_gain();
+    return _device().master_gain();
 }
 
 } // namespace gw

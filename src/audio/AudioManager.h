@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <future>
 #include <memory>
 
 namespace gw {
@@ -11,7 +12,9 @@ class OpenAlOutput;
 
 // The global sound service: the synthesised effect clips, a fixed pool of players and the
 // game-wide mute switch, remembered in the settings file. Without a sound device it keeps the
-// flag, the file and the signal, and plays nothing.
+// flag, the file and the signal, and plays nothing. The device opens and the clips are made on a
+// thread of their own, so the first window frame does not wait for them; the first call that
+// needs the device collects it.
 class AudioManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool is_muted READ is_muted NOTIFY mute_changed)
@@ -45,10 +48,16 @@ Q_SIGNALS:
     void mute_changed(bool muted);
 
 private:
+    struct Device {
+        std::unique_ptr<OpenAlOutput> output;
+        QHash<QString, unsigned> clips;
+    };
+    static Device _open_device();
+    OpenAlOutput& _device() const;
     void _apply_master();
 
-    std::unique_ptr<OpenAlOutput> _output;
-    QHash<QString, unsigned> _clips;
+    mutable std::future<Device> _opening;
+    mutable Device _ready;
     bool _is_muted = false;
 };
 

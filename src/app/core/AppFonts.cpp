@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <mutex>
 
 namespace gw {
 
@@ -12,6 +13,19 @@ QStringList AppFonts::families() {
 }
 
 QStringList AppFonts::install() {
+    QStringList loaded = load();
+    make_default();
+    return loaded;
+}
+
+QStringList AppFonts::load() {
+    static std::once_flag once;
+    static QStringList loaded;
+    std::call_once(once, [] { loaded = load_bundle(); });
+    return loaded;
+}
+
+QStringList AppFonts::load_bundle() {
     QStringList loaded;
     const QDir bundle(QStringLiteral(":/fonts"));
     for (const QString& file : bundle.entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")},
@@ -25,13 +39,18 @@ QStringList AppFonts::install() {
             }
         }
     }
+    // Asking for the families fills the database, so the first text laid out does not wait.
+    QFontDatabase::families();
+    return loaded;
+}
+
+void AppFonts::make_default() {
     QFont font(QString::fromLatin1(TEXT_FAMILY));
     // The emoji face answers for every glyph the text face lacks.
     font.setFamilies(families());
     font.setPixelSize(16);
     font.setHintingPreference(QFont::PreferNoHinting);
     QGuiApplication::setFont(font);
-    return loaded;
 }
 
 } // namespace gw

@@ -15,7 +15,15 @@ public:
     // Loads the bundled faces and makes them the application's default font; returns the
     // families that were loaded from the bundle.
     static QStringList install();
+    // The two halves of install(): loading may run on any thread (it also fills the font
+    // database, the slow part) and loads only once; making the default font is for the GUI
+    // thread.
+    static QStringList load();
+    static void make_default();
     static QStringList families();
+
+private:
+    static QStringList load_bundle();
 };
 
 } // namespace gw

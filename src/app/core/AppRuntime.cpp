@@ -16,6 +16,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <cstdio>
+#include <memory>
 
 namespace gw {
 
@@ -55,24 +56,43 @@ bool AppRuntime::attach(QQuickWindow& window, QQmlEngine& engine, QQuickItem* to
     // Layouts pass their controller's screen requests on to it.
     engine.rootContext()->setContextProperty(QStringLiteral("Screens"), _screens.get());
 
-    QQuickItem* layer_parent = top ? top : window.contentItem();
-    QQmlComponent component(&engine);
-    component.setData(QByteArrayLiteral("import Gillwick.Scenes\nSimulatedAdLayer {}\n"),
-                      QUrl(QStringLiteral("qrc:/app_ad_layer.qml")));
+    // Compiled now, so a broken layer stops the start; made after the first frame, which then
+    // does not wait for it. No ad can be running before then, and the layer shows any that is.
+    auto component = std::make_shared<QQmlComponent>(&engine);
+    component->setData(QByteArrayLiteral("import Gillwick.Scenes\nSimulatedAdLayer {}\n"),
+                       QUrl(QStringLiteral("qrc:/app_ad_layer.qml")));
+    if (!component->isReady()) {
+        std::fprintf(stderr, "[AppRuntime] The ad layer did not load: %s\n",
+                     qPrintable(component->errorString().trimmed()));
+        return false;
+    }
+    QPointer<QQuickItem> layer_parent = top ? top : window.contentItem();
+    connect(
+        &window, &QQuickWindow::frameSwapped, this,
+        [this, component, layer_parent, &engine] {
+            if (layer_parent) {
+                _make_ad_layer(*component, engine, layer_parent);
+            }
+        },
+        Qt::SingleShotConnection);
+    return true;
+}
+
+void AppRuntime::_make_ad_layer(QQmlComponent& component, QQmlEngine& engine, QQuickItem* parent) {
     QObject* created = component.beginCreate(engine.rootContext());
     auto* layer = qobject_cast<QQuickItem*>(created);
     if (!layer) {
         delete created;
         std::fprintf(stderr, "[AppRuntime] The ad layer did not load: %s\n",
                      qPrintable(component.errorString().trimmed()));
-        return false;
+        return;
     }
-    layer->setParentItem(layer_parent);
+    layer->setParentItem(parent);
     layer->setProperty("ads", QVariant::fromValue(static_cast<QObject*>(&_services->ads())));
     component.completeCreate();
     // Parented last, with its high z: above every screen the window shows.
     _ad_layer = layer;
-    return true;
+    Q_EMIT ad_layer_shown();
 }
 
 } // namespace gw

@@ -9,6 +9,7 @@
 #include <memory>
 
 class QGuiApplication;
+class QQmlComponent;
 class QQuickWindow;
 class QQmlEngine;
 
@@ -32,7 +33,7 @@ public:
 
     // Exposes the services to the engine, drives the window's frames, hosts screens in
     // `screen_host` (the window's content item when null) and puts the ad layer above
-    // everything in `top`.
+    // everything in `top` once the window has drawn its first frame.
     bool attach(QQuickWindow& window, QQmlEngine& engine, QQuickItem* top,
                 QQuickItem* screen_host = nullptr);
 
@@ -41,7 +42,12 @@ public:
     ScreenManager* screens() const { return _screens.get(); }
     QQuickItem* ad_layer() const { return _ad_layer.data(); }
 
+Q_SIGNALS:
+    void ad_layer_shown();
+
 private:
+    void _make_ad_layer(QQmlComponent& component, QQmlEngine& engine, QQuickItem* parent);
+
     QGuiApplication& _app;
     std::unique_ptr<CredentialStore> _credentials;
     std::unique_ptr<Services> _services;

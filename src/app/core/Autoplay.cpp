@@ -1,6 +1,5 @@
 #include "app/core/Autoplay.h"
 
-#include "app/core/AppFonts.h"
 #include "app/core/GameWindow.h"
 #include "app/core/ScreenManager.h"
 #include "app/core/ScreensTour.h"
@@ -194,7 +193,6 @@ int Autoplay::run(QGuiApplication& app, const QStringList& args) {
     }
 
     Report report;
-    AppFonts::install();
     GameWindow window(app, args);
     if (!window.start(GameWindow::default_size(), QString())) {
         return 1;

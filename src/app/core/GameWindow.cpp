@@ -1,5 +1,6 @@
 #include "app/core/GameWindow.h"
 
+#include "app/core/AppFonts.h"
 #include "app/core/ScreenManager.h"
 #include "platform/CredentialStore.h"
 
@@ -9,6 +10,8 @@
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QSvgRenderer>
+#include <cstdio>
+#include <future>
 
 namespace gw {
 
@@ -26,6 +29,9 @@ GameWindow::~GameWindow() {
 }
 
 bool GameWindow::start(QSize size, const QString& first_screen) {
+    // The font database fills on a thread of its own while the view and the services are made;
+    // the screens need it only when their first text is laid out.
+    std::future<QStringList> fonts = std::async(std::launch::async, &AppFonts::load);
     _view = std::make_unique<QQuickView>();
     QQuickView& view = *_view;
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -42,6 +48,8 @@ bool GameWindow::start(QSize size, const QString& first_screen) {
     view.installEventFilter(this);
 
     _runtime = std::make_unique<AppRuntime>(_app, _args, std::move(_credentials));
+    fonts.get();
+    AppFonts::make_default();
     if (!_runtime->attach(view, *view.engine(), view.contentItem())) {
         return false;
     }

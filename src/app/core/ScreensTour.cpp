@@ -1,6 +1,5 @@
 #include "app/core/ScreensTour.h"
 
-#include "app/core/AppFonts.h"
 #include "app/core/GameWindow.h"
 #include "app/core/ScreenManager.h"
 #include "app/core/Services.h"
@@ -300,7 +299,6 @@ int run_screens_tour(QGuiApplication& app, const QStringList& args) {
         }
     }
 
-    AppFonts::install();
     GameWindow window(app, run_args, std::make_unique<MemoryCredentialStore>());
     if (!window.start(size, QString())) {
         return 1;

@@ -550,13 +550,15 @@ void TestApp::runtime_hosts_the_ad_layer_and_drives_the_services() {
         QSKIP("this build has ads disabled");
     }
     QCOMPARE(runtime.services().network().server_ws_port, 6111);
+    // The first frame does not wait for the layer; it comes right after it.
+    QVERIFY(!runtime.ad_layer());
+
+    view.show();
+    QTRY_VERIFY_WITH_TIMEOUT(runtime.frames().frame_count() >= 3, 5000);
     QQuickItem* layer = runtime.ad_layer();
     QVERIFY(layer);
     QCOMPARE(layer->objectName(), QStringLiteral("SimulatedAdLayer"));
     QCOMPARE(view.contentItem()->childItems().constLast(), layer);
-
-    view.show();
-    QTRY_VERIFY_WITH_TIMEOUT(runtime.frames().frame_count() >= 3, 5000);
     QCOMPARE(layer->size(), QSizeF(320, 200));
 
     // A simulated ad shows on the layer, above the content.

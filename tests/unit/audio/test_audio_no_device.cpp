@@ -1,6 +1,7 @@
 #include "audio/AudioManager.h"
 #include "core/Storage.h"
 
+#include <QMutex>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,8 +11,11 @@ using namespace gw;
 namespace {
 
 QStringList g_messages;
+QMutex g_messages_lock;
 
+// The device opens on a thread of the service's own, so the notice may come from there.
 void capture(QtMsgType, const QMessageLogContext&, const QString& msg) {
+    const QMutexLocker hold(&g_messages_lock);
     g_messages.append(msg);
 }
 
@@ -35,6 +39,9 @@ void TestAudioNoDevice::works_without_a_device() {
     const QtMessageHandler previous = qInstallMessageHandler(capture);
     auto first = std::make_unique<AudioManager>();
     auto second = std::make_unique<AudioManager>();
+    // Asking waits for each device to be opened (or not).
+    QVERIFY(!first->has_output());
+    QVERIFY(!second->has_output());
     qInstallMessageHandler(previous);
     QCOMPARE(g_messages.filter(QStringLiteral("[AudioManager]")).size(), 1);
     QCOMPARE(g_messages.filter(QStringLiteral("[AudioManager]")).first(),
