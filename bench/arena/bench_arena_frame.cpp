@@ -2,11 +2,14 @@
 // one tick applied (fish, events, the full food list) plus one frame step (movement loop, actors,
 // food flyers, ocean world), with the scene description loaded so the actors' and the food
 // field's bindings run too. The baseline is the ocean world's frame alone in the same run. Then
-// the draws of the whole arena scene, counted from its description.
+// the draws of the whole arena scene, counted from its description, and the vertices the food
+// field hands over per frame against the same foods all drawn at full detail.
 #include "arena/ArenaGame.h"
 #include "arena/ArenaServices.h"
+#include "arena/FoodBatch3D.h"
 #include "arena/SceneDraws.h"
 #include "ocean/OceanWorld3D.h"
+#include "render/Mesh.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -192,6 +195,28 @@ int main(int argc, char** argv) {
                 "effect pass; %d shadow casters\n",
                 draws.total(), draws.models, draws.instanced, draws.particle_kinds,
                 draws.shadow_casters);
+
+    // Food vertices per frame: the near band at full detail, the far band at the far detail,
+    // nothing past the drawing distance; against every food at full detail.
+    const gw::FoodBatch3D& food = *game.food_batch();
+    long banded = 0;
+    long all_full = 0;
+    int in_band[gw::FoodBatch3D::BANDS] = {};
+    for (int k = 0; k < gw::FoodBatch3D::KINDS; ++k) {
+        const long full = gw::Food3D::get_baked_mesh(k)->vertex_count();
+        const long far = gw::Food3D::get_baked_mesh(k, gw::Food3D::Detail::Far)->vertex_count();
+        for (int b = 0; b < gw::FoodBatch3D::BANDS; ++b)
+            in_band[b] += static_cast<int>(food.ids_of_kind(k, b).size());
+        banded += full * static_cast<long>(food.ids_of_kind(k, gw::FoodBatch3D::NEAR).size()) +
+                  far * static_cast<long>(food.ids_of_kind(k, gw::FoodBatch3D::FAR).size());
+        all_full += full * (static_cast<long>(food.ids_of_kind(k, gw::FoodBatch3D::NEAR).size() +
+                                              food.ids_of_kind(k, gw::FoodBatch3D::FAR).size() +
+                                              food.ids_of_kind(k, gw::FoodBatch3D::PAST).size()));
+    }
+    std::printf("food vertices per frame: %ld (%d near, %d far, %d past the drawing distance); "
+                "all at full detail %ld; ratio %.2f\n",
+                banded, in_band[0], in_band[1], in_band[2], all_full,
+                static_cast<double>(banded) / static_cast<double>(std::max(1L, all_full)));
     delete root;
     return 0;
 }

@@ -3,8 +3,9 @@ import QtQuick3D
 import Gillwick.Render
 import Gillwick.Arena
 
-// The food field: one instanced model per creature kind, bound to the batch's tables, and the
-// flyers of eaten food. Sits at the scene origin (flyers fly in world space).
+// The food field: two instanced models per creature kind, bound to the batch's near and far
+// tables (the far ones with the fewer-segment meshes), and the flyers of eaten food. Sits at
+// the scene origin (flyers fly in world space).
 Node {
     id: root
 
@@ -52,6 +53,25 @@ Node {
             }
             instancing: [root.batch.table_0, root.batch.table_1, root.batch.table_2,
                          root.batch.table_3][index]
+            materials: [fieldMaterial]
+        }
+    }
+
+    Repeater3D {
+        model: root.batch ? 4 : 0
+        delegate: Model {
+            required property int index
+            objectName: "FarFoodKind" + index
+            castsShadows: false
+            receivesShadows: false
+            geometry: ProceduralGeometry {
+                mesh_name: "food_creature_far_" + index
+                fixed_bounds: true
+                bounds_min: root.batch.bounds_min
+                bounds_max: root.batch.bounds_max
+            }
+            instancing: [root.batch.far_table_0, root.batch.far_table_1, root.batch.far_table_2,
+                         root.batch.far_table_3][index]
             materials: [fieldMaterial]
         }
     }

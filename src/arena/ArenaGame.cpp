@@ -234,6 +234,7 @@ void ArenaGame::process(double dt) {
     }
     if (_world) {
         _actors->update_shown(camera);
+        _food->set_view_point(camera);
     }
     _food->process(dt);
     if (_world) {

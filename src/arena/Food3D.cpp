@@ -35,15 +35,21 @@ const QVector4D SHELL_RIM_BLUE = rgb(0.38f, 0.46f, 0.82f);
 const QVector4D PEARL = rgb(1.0f, 0.97f, 0.92f);
 
 struct Shapes {
-    Mesh unit_sphere = primitives::sphere(0.5f, 1.0f, 10, 6);
-    Mesh capsule = primitives::capsule(0.3f, 1.0f, 8, 3);
-    Mesh thin_cone = primitives::truncated_cone(0.04f, 0.06f, 1.0f, 6);
-    Mesh hemisphere = primitives::hemisphere(0.5f, 0.5f, 10, 5);
+    Mesh unit_sphere, capsule, thin_cone, hemisphere;
 };
 
-const Shapes& shapes() {
-    static const Shapes s;
-    return s;
+// The creatures are built from the same parts at both details; the far detail has fewer
+// segments and rings, which a creature a few dozen pixels tall does not show.
+const Shapes& shapes(Food3D::Detail detail) {
+    static const Shapes full{primitives::sphere(0.5f, 1.0f, 10, 6),
+                             primitives::capsule(0.3f, 1.0f, 8, 3),
+                             primitives::truncated_cone(0.04f, 0.06f, 1.0f, 6),
+                             primitives::hemisphere(0.5f, 0.5f, 10, 5)};
+    static const Shapes far{primitives::sphere(0.5f, 1.0f, 6, 4),
+                            primitives::capsule(0.3f, 1.0f, 6, 2),
+                            primitives::truncated_cone(0.04f, 0.06f, 1.0f, 3),
+                            primitives::hemisphere(0.5f, 0.5f, 8, 3)};
+    return detail == Food3D::Detail::Far ? far : full;
 }
 
 MeshPart part(const Mesh& shape, const QVector4D& colour, QVector3D offset, QVector3D rotation,
@@ -51,8 +57,7 @@ MeshPart part(const Mesh& shape, const QVector4D& colour, QVector3D offset, QVec
     return {&shape, colour, offset, rotation, scale, std::nullopt};
 }
 
-Mesh bake_shrimp() {
-    const Shapes& s = shapes();
+Mesh bake_shrimp(const Shapes& s) {
     std::vector<MeshPart> p{
         part(s.unit_sphere, SHRIMP_RED, {0.24f, 0.05f, 0}, {0, 0, -0.25f}, {0.65f, 0.46f, 0.44f}),
         part(s.unit_sphere, SHRIMP_LIGHT, {-0.12f, 0.02f, 0}, {0, 0, 0.25f}, {0.55f, 0.4f, 0.38f}),
@@ -68,8 +73,7 @@ Mesh bake_shrimp() {
     return mesh_builder::merged(p);
 }
 
-Mesh bake_snail() {
-    const Shapes& s = shapes();
+Mesh bake_snail(const Shapes& s) {
     const float half_pi = static_cast<float>(PI / 2);
     std::vector<MeshPart> p{
         part(s.capsule, SNAIL_YELLOW, {0.05f, -0.18f, 0}, {0, 0, half_pi}, {0.75f, 1.1f, 0.85f})};
@@ -85,8 +89,7 @@ Mesh bake_snail() {
     return mesh_builder::merged(p);
 }
 
-Mesh bake_crab() {
-    const Shapes& s = shapes();
+Mesh bake_crab(const Shapes& s) {
     std::vector<MeshPart> p{part(s.unit_sphere, CRAB_RED, {0, 0, 0}, {}, {0.72f, 0.4f, 0.82f})};
     for (const float side : {-1.0f, 1.0f}) {
         p.push_back(part(s.thin_cone, WHITE, {0.24f, 0.22f, 0.16f * side},
@@ -103,8 +106,7 @@ Mesh bake_crab() {
     return mesh_builder::merged(p);
 }
 
-Mesh bake_mussel() {
-    const Shapes& s = shapes();
+Mesh bake_mussel(const Shapes& s) {
     const float pi = static_cast<float>(PI);
     return mesh_builder::merged(
         {part(s.hemisphere, MUSSEL_BLUE, {0, -0.05f, 0}, {pi, 0, 0.15f}, {1.15f, 0.75f, 1.35f}),
@@ -113,16 +115,17 @@ Mesh bake_mussel() {
          part(s.unit_sphere, PEARL, {0.05f, 0.08f, 0}, {}, {0.46f, 0.46f, 0.46f})});
 }
 
-Mesh bake(int kind) {
+Mesh bake(int kind, Food3D::Detail detail) {
+    const Shapes& s = shapes(detail);
     switch (kind) {
     case 0:
-        return bake_shrimp();
+        return bake_shrimp(s);
     case 2:
-        return bake_crab();
+        return bake_crab(s);
     case 3:
-        return bake_mussel();
+        return bake_mussel(s);
     default:
-        return bake_snail();
+        return bake_snail(s);
     }
 }
 
@@ -155,22 +158,27 @@ QVector3D Food3D::render_position(double px, double py, double pz) {
             static_cast<float>(WORLD_S * py)};
 }
 
-QString Food3D::mesh_name_for(int kind) {
+QString Food3D::mesh_name_for(int kind, Detail detail) {
     if (kind < 0 || kind > 3)
         kind = 1;
-    return QStringLiteral("food_creature_%1").arg(kind);
+    return detail == Detail::Far ? QStringLiteral("food_creature_far_%1").arg(kind)
+                                 : QStringLiteral("food_creature_%1").arg(kind);
 }
 
 void Food3D::register_meshes() {
-    for (int k = 0; k < 4; ++k)
-        MeshCache::register_builder(mesh_name_for(k), [k] { return bake(k); });
+    for (const Detail d : {Detail::Full, Detail::Far})
+        for (int k = 0; k < 4; ++k)
+            MeshCache::register_builder(mesh_name_for(k, d), [k, d] { return bake(k, d); });
 }
 
-std::shared_ptr<const Mesh> Food3D::get_baked_mesh(int kind) {
-    // All four kinds come to life together, on the first request for any of them.
+std::shared_ptr<const Mesh> Food3D::get_baked_mesh(int kind, Detail detail) {
+    if (kind < 0 || kind > 3)
+        kind = 1;
+    // All four kinds of a detail come to life together, on the first request for any of them.
     for (int k = 0; k < 4; ++k)
-        MeshCache::get(mesh_name_for(k), [k] { return bake(k); });
-    return MeshCache::get(mesh_name_for(kind), [kind] { return bake(kind); });
+        MeshCache::get(mesh_name_for(k, detail), [k, detail] { return bake(k, detail); });
+    return MeshCache::get(mesh_name_for(kind, detail),
+                          [kind, detail] { return bake(kind, detail); });
 }
 
 int Food3D::active_flyers() {

@@ -36,6 +36,9 @@ public:
     static constexpr double FLIGHT_SECONDS = 0.18;
     static constexpr double FLYER_SPIN = 14.0; // rad/s about the vertical
 
+    // The field draws far creatures with fewer segments; flyers and near food are full.
+    enum class Detail { Full, Far };
+
     explicit Food3D(QObject* parent = nullptr);
     ~Food3D() override;
 
@@ -45,12 +48,12 @@ public:
     static double heading_for(qint64 id);
     // Game (x, y, z) to render (0.04 x, 0.04 z, 0.04 y): game z is height.
     static QVector3D render_position(double px, double py, double pz);
-    // The baked creature mesh of a kind (all four are built on first use); kinds outside 0-3 get
-    // the snail.
-    static std::shared_ptr<const Mesh> get_baked_mesh(int kind);
+    // The baked creature mesh of a kind (all four of the detail are built on first use); kinds
+    // outside 0-3 get the snail.
+    static std::shared_ptr<const Mesh> get_baked_mesh(int kind, Detail detail = Detail::Full);
     // The mesh's name in MeshCache, for ProceduralGeometry.mesh_name.
-    static QString mesh_name_for(int kind);
-    // Registers the four creature meshes with MeshCache so QML can name them.
+    static QString mesh_name_for(int kind, Detail detail = Detail::Full);
+    // Registers the creature meshes of both details with MeshCache so QML can name them.
     static void register_meshes();
     // Flyers in flight over the whole program.
     static int active_flyers();

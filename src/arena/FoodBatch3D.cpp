@@ -15,13 +15,13 @@ const std::vector<qint64> NO_IDS;
 FoodBatch3D::FoodBatch3D(QObject* parent)
     : QObject(parent) {
     Food3D::register_meshes();
-    for (int k = 0; k < KINDS; ++k) {
-        auto* t = new InstanceTable();
-        t->setParent(this);
-        t->set_capacity(INITIAL_CAPACITY_PER_KIND);
-        t->set_drawn_count(0);
-        _tables[static_cast<std::size_t>(k)] = t;
-    }
+    for (auto& band : _tables)
+        for (InstanceTable*& t : band) {
+            t = new InstanceTable();
+            t->setParent(this);
+            t->set_capacity(INITIAL_CAPACITY_PER_KIND);
+            t->set_drawn_count(0);
+        }
 }
 
 FoodBatch3D::~FoodBatch3D() {
@@ -38,11 +38,17 @@ QMatrix4x4 FoodBatch3D::food_transform(const QVector3D& pos, double yaw) {
 }
 
 InstanceTable* FoodBatch3D::table(int kind) const {
-    return kind >= 0 && kind < KINDS ? _tables[static_cast<std::size_t>(kind)] : nullptr;
+    return kind >= 0 && kind < KINDS ? _tables[NEAR][static_cast<std::size_t>(kind)] : nullptr;
 }
 
-const std::vector<qint64>& FoodBatch3D::ids_of_kind(int kind) const {
-    return kind >= 0 && kind < KINDS ? _ids[static_cast<std::size_t>(kind)] : NO_IDS;
+InstanceTable* FoodBatch3D::far_table(int kind) const {
+    return kind >= 0 && kind < KINDS ? _tables[FAR][static_cast<std::size_t>(kind)] : nullptr;
+}
+
+const std::vector<qint64>& FoodBatch3D::ids_of_kind(int kind, int band) const {
+    return kind >= 0 && kind < KINDS && band >= 0 && band < BANDS
+               ? _ids[static_cast<std::size_t>(band)][static_cast<std::size_t>(kind)]
+               : NO_IDS;
 }
 
 const FoodBatch3D::Entry* FoodBatch3D::entry(qint64 id) const {
@@ -50,55 +56,104 @@ const FoodBatch3D::Entry* FoodBatch3D::entry(qint64 id) const {
     return it == _entries.end() ? nullptr : &it->second;
 }
 
-void FoodBatch3D::_grow(int kind, int requested) {
+int FoodBatch3D::band_at(const QVector3D& pos) const {
+    if (!_has_view)
+        return NEAR;
+    const double d = static_cast<double>(pos.distanceToPoint(_view));
+    if (d < NEAR_DISTANCE + VIEW_SLACK)
+        return NEAR;
+    return d < DRAW_DISTANCE + VIEW_SLACK ? FAR : PAST;
+}
+
+void FoodBatch3D::_grow(int band, int kind, int requested) {
+    const auto b = static_cast<std::size_t>(band);
     const auto k = static_cast<std::size_t>(kind);
-    InstanceTable* t = _tables[k];
-    const int count = static_cast<int>(_ids[k].size());
+    InstanceTable* t = _tables[b][k];
+    const int count = static_cast<int>(_ids[b][k].size());
     t->set_capacity(std::max(requested, count + 32));
     // Every live food is written back from its entry, so a table that starts empty after a
     // resize still draws every food in its slot.
     for (int slot = 0; slot < count; ++slot)
-        t->set_transform(slot, _entries[_ids[k][static_cast<std::size_t>(slot)]].xf);
+        t->set_transform(slot, _entries[_ids[b][k][static_cast<std::size_t>(slot)]].xf);
     t->set_drawn_count(count);
 }
 
+void FoodBatch3D::_place(qint64 id, Entry& e) {
+    auto& ids = _ids[static_cast<std::size_t>(e.band)][static_cast<std::size_t>(e.kind)];
+    e.slot = static_cast<int>(ids.size());
+    ids.push_back(id);
+    if (e.band == PAST)
+        return;
+    InstanceTable* t = _tables[static_cast<std::size_t>(e.band)][static_cast<std::size_t>(e.kind)];
+    if (e.slot >= t->capacity())
+        _grow(e.band, e.kind, t->capacity() * 2);
+    t->set_transform(e.slot, e.xf);
+    t->set_drawn_count(e.slot + 1);
+}
+
+void FoodBatch3D::_unplace(const Entry& e) {
+    auto& ids = _ids[static_cast<std::size_t>(e.band)][static_cast<std::size_t>(e.kind)];
+    const int last = static_cast<int>(ids.size()) - 1;
+    InstanceTable* t = e.band == PAST ? nullptr
+                                      : _tables[static_cast<std::size_t>(e.band)]
+                                               [static_cast<std::size_t>(e.kind)];
+    if (e.slot != last) {
+        const qint64 moved = ids[static_cast<std::size_t>(last)];
+        ids[static_cast<std::size_t>(e.slot)] = moved;
+        Entry& m = _entries[moved];
+        m.slot = e.slot;
+        if (t)
+            t->set_transform(e.slot, m.xf);
+    }
+    ids.pop_back();
+    if (t)
+        t->set_drawn_count(static_cast<int>(ids.size()));
+}
+
 void FoodBatch3D::_insert(const FoodItem& item) {
-    const int kind = Food3D::get_food_kind(item.type, item.id);
-    const auto k = static_cast<std::size_t>(kind);
     Entry e;
-    e.kind = kind;
+    e.kind = Food3D::get_food_kind(item.type, item.id);
     e.pos = Food3D::render_position(item.px, item.py, item.pz);
     e.yaw = Food3D::heading_for(item.id);
     e.xf = food_transform(e.pos, e.yaw);
-    e.slot = static_cast<int>(_ids[k].size());
-    InstanceTable* t = _tables[k];
-    if (e.slot >= t->capacity())
-        _grow(kind, t->capacity() * 2);
-    _ids[k].push_back(item.id);
-    t->set_transform(e.slot, e.xf);
-    t->set_drawn_count(e.slot + 1);
-    _entries.emplace(item.id, e);
+    e.band = band_at(e.pos);
+    Entry& placed = _entries.emplace(item.id, e).first->second;
+    _place(item.id, placed);
 }
 
 void FoodBatch3D::_remove(qint64 id) {
     auto it = _entries.find(id);
     if (it == _entries.end())
         return;
-    const auto k = static_cast<std::size_t>(it->second.kind);
-    const int slot = it->second.slot;
-    auto& ids = _ids[k];
-    const int last = static_cast<int>(ids.size()) - 1;
-    InstanceTable* t = _tables[k];
-    if (slot != last) {
-        const qint64 moved = ids[static_cast<std::size_t>(last)];
-        ids[static_cast<std::size_t>(slot)] = moved;
-        Entry& m = _entries[moved];
-        m.slot = slot;
-        t->set_transform(slot, m.xf);
-    }
-    ids.pop_back();
-    t->set_drawn_count(static_cast<int>(ids.size()));
+    _unplace(it->second);
     _entries.erase(it);
+}
+
+void FoodBatch3D::set_view_point(const QVector3D& camera) {
+    if (_has_view && camera.distanceToPoint(_view) < VIEW_SLACK)
+        return;
+    _view = camera;
+    _has_view = true;
+    _reband();
+}
+
+void FoodBatch3D::_reband() {
+    ++_rebands;
+    for (int b = 0; b < BANDS; ++b)
+        for (int k = 0; k < KINDS; ++k) {
+            auto& ids = _ids[static_cast<std::size_t>(b)][static_cast<std::size_t>(k)];
+            // From the last slot down: a swap-remove only ever moves a food already looked at.
+            for (std::size_t slot = ids.size(); slot-- > 0;) {
+                const qint64 id = ids[slot];
+                Entry& e = _entries[id];
+                const int band = band_at(e.pos);
+                if (band != e.band) {
+                    _unplace(e);
+                    e.band = band;
+                    _place(id, e);
+                }
+            }
+        }
 }
 
 void FoodBatch3D::sync_foods(const std::vector<FoodItem>& foods) {
@@ -113,12 +168,13 @@ void FoodBatch3D::sync_foods(const std::vector<FoodItem>& foods) {
     // Unlisted foods go from each kind's last slot down: a swap then only ever moves a food that
     // stays, and the resulting slots do not depend on hash order.
     bool removed = false;
-    for (auto& ids : _ids)
-        for (std::size_t slot = ids.size(); slot-- > 0;)
-            if (!listed.contains(ids[slot])) {
-                _remove(ids[slot]);
-                removed = true;
-            }
+    for (auto& band : _ids)
+        for (auto& ids : band)
+            for (std::size_t slot = ids.size(); slot-- > 0;)
+                if (!listed.contains(ids[slot])) {
+                    _remove(ids[slot]);
+                    removed = true;
+                }
     if (before != _entries.size() || removed)
         Q_EMIT foods_changed();
 }

@@ -19,6 +19,14 @@ namespace gw {
 // food lists by single inserts and swap-removes, plus the flyers of eaten food. The QML view
 // (FoodField3D.qml) binds one model per table; the batch must sit at the scene origin because
 // flyers fly in world space.
+//
+// Once it knows where the camera is, the field sorts its food into bands around a view point:
+// near food in the kind's table (full detail), far food in the kind's far table (fewer
+// segments), and food past the drawing distance in no table at all. The bands are sorted again
+// only when the camera has moved VIEW_SLACK from the view point, so resting food costs nothing
+// per frame, and each band reaches VIEW_SLACK beyond its distance, so whatever is within the
+// near distance of the camera is drawn in full and whatever is within the drawing distance is
+// drawn.
 class FoodBatch3D : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -26,6 +34,10 @@ class FoodBatch3D : public QObject {
     Q_PROPERTY(gw::InstanceTable* table_1 READ table_1 CONSTANT)
     Q_PROPERTY(gw::InstanceTable* table_2 READ table_2 CONSTANT)
     Q_PROPERTY(gw::InstanceTable* table_3 READ table_3 CONSTANT)
+    Q_PROPERTY(gw::InstanceTable* far_table_0 READ far_table_0 CONSTANT)
+    Q_PROPERTY(gw::InstanceTable* far_table_1 READ far_table_1 CONSTANT)
+    Q_PROPERTY(gw::InstanceTable* far_table_2 READ far_table_2 CONSTANT)
+    Q_PROPERTY(gw::InstanceTable* far_table_3 READ far_table_3 CONSTANT)
     Q_PROPERTY(QList<QObject*> flyers READ flyer_objects NOTIFY flyers_changed)
     Q_PROPERTY(int food_count READ food_count NOTIFY foods_changed)
     Q_PROPERTY(double draw_distance READ draw_distance CONSTANT)
@@ -36,9 +48,16 @@ public:
     static constexpr int KINDS = 4;
     static constexpr int INITIAL_CAPACITY_PER_KIND = 256;
     static constexpr double DRAW_DISTANCE = 95.0;
+    static constexpr double NEAR_DISTANCE = 24.0;
+    static constexpr double VIEW_SLACK = 8.0;
+
+    enum Band { NEAR = 0, FAR = 1, PAST = 2 };
+    static constexpr int BANDS = 3;
 
     struct Entry {
         int kind = 0;
+        int band = NEAR;
+        // The place in the band's list of the kind, and so in its table.
         int slot = 0;
         QVector3D pos;
         double yaw = 0;
@@ -63,13 +82,26 @@ public:
     static FoodItem food_from_map(const QVariantMap& map);
     // Steps the flyers with the unclamped frame time.
     Q_INVOKABLE void process(double dt);
+    // Where the camera is, every frame; sorts the bands again when it has moved VIEW_SLACK from
+    // the view point (or on the first call). Until the first call, all food is near.
+    void set_view_point(const QVector3D& camera);
+    // The band a food at pos falls in around the current view point.
+    int band_at(const QVector3D& pos) const;
+    int rebands() const { return _rebands; }
 
+    // The near table of a kind.
     InstanceTable* table(int kind) const;
+    InstanceTable* far_table(int kind) const;
     InstanceTable* table_0() const { return table(0); }
     InstanceTable* table_1() const { return table(1); }
     InstanceTable* table_2() const { return table(2); }
     InstanceTable* table_3() const { return table(3); }
-    const std::vector<qint64>& ids_of_kind(int kind) const;
+    InstanceTable* far_table_0() const { return far_table(0); }
+    InstanceTable* far_table_1() const { return far_table(1); }
+    InstanceTable* far_table_2() const { return far_table(2); }
+    InstanceTable* far_table_3() const { return far_table(3); }
+    // The ids of a kind in a band, in slot order.
+    const std::vector<qint64>& ids_of_kind(int kind, int band = NEAR) const;
     const Entry* entry(qint64 id) const;
     int food_count() const { return static_cast<int>(_entries.size()); }
     const std::vector<Food3D*>& flyers() const { return _flyers; }
@@ -91,10 +123,19 @@ Q_SIGNALS:
 private:
     void _insert(const FoodItem& item);
     void _remove(qint64 id);
-    void _grow(int kind, int requested);
+    // Puts the entry at the end of its band's list (and table).
+    void _place(qint64 id, Entry& e);
+    // Takes the entry out of its band's list, moving the band's last food into its slot.
+    void _unplace(const Entry& e);
+    void _grow(int band, int kind, int requested);
+    void _reband();
 
-    std::array<InstanceTable*, KINDS> _tables{};
-    std::array<std::vector<qint64>, KINDS> _ids;
+    // Tables of the near and far bands; the past band has none.
+    std::array<std::array<InstanceTable*, KINDS>, 2> _tables{};
+    std::array<std::array<std::vector<qint64>, KINDS>, BANDS> _ids;
+    QVector3D _view;
+    bool _has_view = false;
+    int _rebands = 0;
     std::unordered_map<qint64, Entry> _entries;
     std::vector<Food3D*> _flyers;
 };

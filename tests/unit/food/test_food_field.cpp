@@ -119,6 +119,41 @@ QString compare(const FoodBatch3D& batch, const Reference& ref) {
     return {};
 }
 
+// The banded field against its promises with the camera at `camera`: every food is in exactly
+// one band's list, at its slot, with its transform in that band's table; what is within the near
+// distance of the camera is near and what is within the drawing distance is drawn.
+QString check_bands(const FoodBatch3D& batch, const QVector3D& camera) {
+    int listed = 0;
+    for (int b = 0; b < FoodBatch3D::BANDS; ++b)
+        for (int k = 0; k < 4; ++k) {
+            const auto& ids = batch.ids_of_kind(k, b);
+            listed += int(ids.size());
+            const InstanceTable* t = b == FoodBatch3D::NEAR  ? batch.table(k)
+                                     : b == FoodBatch3D::FAR ? batch.far_table(k)
+                                                             : nullptr;
+            if (t && t->drawn_count() != int(ids.size()))
+                return QStringLiteral("band %1 kind %2: drawn count").arg(b).arg(k);
+            for (std::size_t slot = 0; slot < ids.size(); ++slot) {
+                const auto* e = batch.entry(ids[slot]);
+                if (!e || e->band != b || e->kind != k || e->slot != int(slot))
+                    return QStringLiteral("band %1 kind %2 slot %3: entry").arg(b).arg(k).arg(slot);
+                if (t && !same(t->transform(int(slot)), e->xf))
+                    return QStringLiteral("band %1 kind %2 slot %3: transform")
+                        .arg(b)
+                        .arg(k)
+                        .arg(slot);
+                const float d = e->pos.distanceToPoint(camera);
+                if (d <= float(FoodBatch3D::NEAR_DISTANCE) && b != FoodBatch3D::NEAR)
+                    return QStringLiteral("food %1 at %2 is not near").arg(ids[slot]).arg(d);
+                if (d <= float(FoodBatch3D::DRAW_DISTANCE) && b == FoodBatch3D::PAST)
+                    return QStringLiteral("food %1 at %2 is not drawn").arg(ids[slot]).arg(d);
+            }
+        }
+    if (listed != batch.food_count())
+        return QStringLiteral("%1 listed of %2").arg(listed).arg(batch.food_count());
+    return {};
+}
+
 } // namespace
 
 class TestFoodField : public QObject {
@@ -136,6 +171,9 @@ private Q_SLOTS:
     void flyer_cap_over_the_program();
     void flyer_ends_when_eater_goes();
     void flyers_leave_with_their_field();
+    void bands_follow_the_camera();
+    void bands_sort_again_only_past_the_slack_data();
+    void bands_sort_again_only_past_the_slack();
     void baked_meshes();
     void food_maps_read_defaults();
 };
@@ -376,6 +414,108 @@ void TestFoodField::flyers_leave_with_their_field() {
     QCOMPARE(Food3D::active_flyers(), 0);
 }
 
+void TestFoodField::bands_follow_the_camera() {
+    Rng rng(7);
+    FoodBatch3D batch;
+    QVector3D camera(0, 5, 0);
+    batch.set_view_point(camera);
+    auto random_food = [&] {
+        return food(rng.randi_range(0, 6000), rng.randi_range(0, 2),
+                    rng.randf_range(-5500, 5500), rng.randf_range(-3500, 3500),
+                    rng.randf_range(-500, 1000));
+    };
+    std::vector<FoodItem> start(3000);
+    for (auto& f : start)
+        f = random_food();
+    batch.sync_foods(start);
+    for (int step = 0; step < 300; ++step) {
+        // The camera swims about, now and then jumping as after a respawn.
+        const QVector3D move = rng.randf() < 0.03
+                                   ? QVector3D(float(rng.randf_range(-200, 200)), 0,
+                                               float(rng.randf_range(-130, 130))) -
+                                         camera
+                                   : QVector3D(float(rng.randf_range(-3, 3)),
+                                               float(rng.randf_range(-1, 1)),
+                                               float(rng.randf_range(-3, 3)));
+        camera += move;
+        batch.set_view_point(camera);
+        const double op = rng.randf();
+        if (op < 0.3) {
+            std::vector<FoodItem> list(std::size_t(rng.randi_range(0, 40)));
+            for (auto& f : list)
+                f = random_food();
+            batch.add_foods(list);
+        } else if (op < 0.6) {
+            for (int i = 0; i < 20; ++i)
+                batch.consume_food(rng.randi_range(0, 6000), nullptr, false);
+        }
+        const QString fault = check_bands(batch, camera);
+        QVERIFY2(fault.isEmpty(), qPrintable(QStringLiteral("step %1: %2").arg(step).arg(fault)));
+    }
+    // Most of the arena is past the drawing distance, and more of it far than near.
+    int near = 0, far = 0, past = 0;
+    for (int k = 0; k < 4; ++k) {
+        near += int(batch.ids_of_kind(k, FoodBatch3D::NEAR).size());
+        far += int(batch.ids_of_kind(k, FoodBatch3D::FAR).size());
+        past += int(batch.ids_of_kind(k, FoodBatch3D::PAST).size());
+    }
+    QVERIFY2(near < far && far < past,
+             qPrintable(QStringLiteral("%1 near, %2 far, %3 past").arg(near).arg(far).arg(past)));
+    // A sync of the same list afterwards leaves every band as it was.
+    const int rebands = batch.rebands();
+    std::vector<FoodItem> same_list;
+    for (int b = 0; b < FoodBatch3D::BANDS; ++b)
+        for (int k = 0; k < 4; ++k)
+            for (qint64 id : batch.ids_of_kind(k, b)) {
+                const auto* e = batch.entry(id);
+                same_list.push_back(food(id, k == 0 ? 1 : k == 3 ? 2 : 0, e->pos.x() / 0.04,
+                                         e->pos.z() / 0.04, e->pos.y() / 0.04));
+            }
+    const auto before = batch.ids_of_kind(2, FoodBatch3D::FAR);
+    batch.sync_foods(same_list);
+    QCOMPARE(batch.ids_of_kind(2, FoodBatch3D::FAR), before);
+    QCOMPARE(batch.rebands(), rebands);
+}
+
+void TestFoodField::bands_sort_again_only_past_the_slack_data() {
+    QTest::addColumn<QVector3D>("moved_to");
+    QTest::addColumn<int>("rebands");
+    QTest::addColumn<int>("food_at_30_band");
+    QTest::newRow("stays") << QVector3D(0, 0, 0) << 1 << int(FoodBatch3D::NEAR);
+    QTest::newRow("within the slack") << QVector3D(-7.5f, 0, 0) << 1 << int(FoodBatch3D::NEAR);
+    QTest::newRow("past the slack, away")
+        << QVector3D(-8.5f, 0, 0) << 2 << int(FoodBatch3D::FAR);
+    QTest::newRow("past the slack, closer")
+        << QVector3D(9, 0, 0) << 2 << int(FoodBatch3D::NEAR);
+}
+
+void TestFoodField::bands_sort_again_only_past_the_slack() {
+    QFETCH(QVector3D, moved_to);
+    QFETCH(int, rebands);
+    QFETCH(int, food_at_30_band);
+    FoodBatch3D batch;
+    // Until the field knows the camera, everything is near.
+    batch.add_foods({food(1, 1, 30 / 0.04), food(2, 1, 60 / 0.04), food(3, 1, 110 / 0.04)});
+    QCOMPARE(batch.entry(3)->band, int(FoodBatch3D::NEAR));
+    batch.set_view_point({0, 0, 0});
+    QCOMPARE(batch.rebands(), 1);
+    QCOMPARE(batch.entry(1)->band, int(FoodBatch3D::NEAR)); // 30 < 24 + 8
+    QCOMPARE(batch.entry(2)->band, int(FoodBatch3D::FAR));
+    QCOMPARE(batch.entry(3)->band, int(FoodBatch3D::PAST)); // 110 > 95 + 8
+    QCOMPARE(batch.table(0)->drawn_count(), 1);
+    QCOMPARE(batch.far_table(0)->drawn_count(), 1);
+    batch.set_view_point(moved_to);
+    QCOMPARE(batch.rebands(), rebands);
+    QCOMPARE(batch.entry(1)->band, food_at_30_band);
+    QVERIFY(check_bands(batch, moved_to).isEmpty());
+    // A food eaten from the far band leaves its table.
+    const int far_before = batch.far_table(0)->drawn_count();
+    batch.consume_food(2, nullptr, false);
+    QVERIFY(!batch.entry(2));
+    QCOMPARE(batch.far_table(0)->drawn_count(), far_before - 1);
+    QVERIFY(check_bands(batch, moved_to).isEmpty());
+}
+
 void TestFoodField::baked_meshes() {
     const auto shrimp = Food3D::get_baked_mesh(0);
     const int built = MeshCache::build_count();
@@ -406,6 +546,31 @@ void TestFoodField::baked_meshes() {
     }
     // The shrimp's first part, the head, ends at its colour change to the middle segment.
     QCOMPARE(shrimp->colours.front(), QVector4D(1.0f, 0.42f, 0.28f, 1));
+
+    // Far creatures are the same parts in the same colours with at most 60 % of the vertices.
+    for (int k = 0; k < 4; ++k) {
+        const auto full = Food3D::get_baked_mesh(k);
+        const auto far = Food3D::get_baked_mesh(k, Food3D::Detail::Far);
+        QVERIFY(far.get() != full.get());
+        QVERIFY2(far->vertex_count() * 10 < full->vertex_count() * 6,
+                 qPrintable(QStringLiteral("kind %1: %2 of %3")
+                                .arg(k)
+                                .arg(far->vertex_count())
+                                .arg(full->vertex_count())));
+        QCOMPARE(far->colours.front(), full->colours.front());
+        QCOMPARE(far->colours.back(), full->colours.back());
+        // About the same size: coarser rings sit a little inside the round shape.
+        const QVector3D full_size = full->bounds_max() - full->bounds_min();
+        const QVector3D far_size = far->bounds_max() - far->bounds_min();
+        for (int axis = 0; axis < 3; ++axis)
+            QVERIFY2(std::abs(far_size[axis] - full_size[axis]) < 0.08f * full_size[axis],
+                     qPrintable(QStringLiteral("kind %1 axis %2: %3 vs %4")
+                                    .arg(k)
+                                    .arg(axis)
+                                    .arg(far_size[axis])
+                                    .arg(full_size[axis])));
+    }
+    QCOMPARE(Food3D::mesh_name_for(2, Food3D::Detail::Far), QStringLiteral("food_creature_far_2"));
 }
 
 void TestFoodField::food_maps_read_defaults() {
