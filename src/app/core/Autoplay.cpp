@@ -174,6 +174,7 @@ QByteArray Autoplay::Report::to_json() const {
     o.insert(QStringLiteral("scoreAfterReconnect"), score_after_reconnect);
     o.insert(QStringLiteral("endedBy"), ended_by);
     o.insert(QStringLiteral("roomClosedShown"), room_closed_shown);
+    o.insert(QStringLiteral("worldDrawn"), world_drawn);
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -183,7 +184,7 @@ int Autoplay::run(QGuiApplication& app, const QStringList& args) {
     const double seconds = at >= 0 && at + 1 < args.size() ? args.at(at + 1).toDouble(&ok) : 0;
     if (!ok || seconds <= 0 || seconds > 3600) {
         say(QStringLiteral("usage: --autoplay SECONDS [--host H --port P] [--data-dir D] "
-                           "[--mobile]"));
+                           "[--mobile] [--private-room] [--shots DIR] [--world-hidden]"));
         return 2;
     }
     if (QGuiApplication::platformName() == QLatin1String("offscreen") ||
@@ -291,6 +292,14 @@ int Autoplay::run(QGuiApplication& app, const QStringList& args) {
         say(QStringLiteral("the arena has no controller"));
         return 1;
     }
+    // The match, the HUD and the link run as ever; only the ocean is not drawn. For checks of
+    // the link and the prediction on a machine whose renderer cannot keep up with the world.
+    report.world_drawn = !args.contains(QStringLiteral("--world-hidden"));
+    if (!report.world_drawn) {
+        if (QQuickItem* world_view = t.item(QStringLiteral("OceanSubViewport"))) {
+            world_view->setVisible(false);
+        }
+    }
     // The leave press flushes the last progress and the screen goes; count it as it leaves.
     ArenaAutopilot* pilot_ptr = nullptr;
     auto capture = [&report, game, &pilot_ptr] {
@@ -361,7 +370,7 @@ int Autoplay::run(QGuiApplication& app, const QStringList& args) {
                                              .arg(shots)
                                              .arg(++shot, 2, 10, QLatin1Char('0')));
         }
-        if (auto* view = t.item(QStringLiteral("OceanView"))) {
+        if (auto* view = t.item(QStringLiteral("OceanView")); view && report.world_drawn) {
             most_draws = std::max(most_draws, SceneDraws::count(view).total());
         }
     }

@@ -40,6 +40,7 @@ public:
         // "time", or "room_closed" when the room went away and the match ended by itself.
         QString ended_by = QStringLiteral("time");
         bool room_closed_shown = false;
+        bool world_drawn = true;
 
         QByteArray to_json() const;
         // The match ran, inputs went out and progress was reported.

@@ -1,6 +1,8 @@
 // The real client plays the arena unattended (--autoplay) against the real stand-in server: a
 // whole match, a server restart in the middle, a created room lost in a restart, and a distant
-// server (frames delayed 75 ± 10 ms each way).
+// server (frames delayed 75 ± 10 ms each way). The restart and the distant server check the link
+// and the prediction, which need 20 frames a second or more: they run with the ocean not drawn
+// (--world-hidden), so a software renderer does not hide what they measure.
 #include "ServerProcess.h"
 
 #include <QElapsedTimer>
@@ -146,7 +148,8 @@ void TestArenaE2e::server_restart_mid_match() {
     QVERIFY(server.start(data));
     const int port = server.port();
     Client client;
-    client.start(port, _dir.filePath(QStringLiteral("restart_client")), 26);
+    client.start(port, _dir.filePath(QStringLiteral("restart_client")), 26,
+                 {QStringLiteral("--world-hidden")});
     QVERIFY2(client.wait_for_log("Room Joined", 60000), client.log().constData());
     QTest::qWait(7000);
     server.kill();
@@ -210,12 +213,14 @@ void TestArenaE2e::distant_server() {
                          {QStringLiteral("--fake-lag-ms"), QStringLiteral("75"),
                           QStringLiteral("--fake-jitter-ms"), QStringLiteral("10")}));
     Client client;
-    client.start(server.port(), _dir.filePath(QStringLiteral("lag_client")), 20);
+    client.start(server.port(), _dir.filePath(QStringLiteral("lag_client")), 20,
+                 {QStringLiteral("--world-hidden")});
     const int code = client.finish(120000);
     QVERIFY2(code == 0, client.log().constData());
     const QJsonObject& r = client.report;
     // The prediction moves at most 0.05 s a frame; a machine that draws a few frames a second
     // plays in slow motion and cannot show the prediction's quality.
+    QVERIFY(!r.value(QStringLiteral("worldDrawn")).toBool());
     const double fps = r.value(QStringLiteral("fpsP5")).toDouble();
     if (fps < 20) {
         QSKIP(qPrintable(
@@ -224,6 +229,8 @@ void TestArenaE2e::distant_server() {
                 .arg(fps)
                 .arg(QString::fromUtf8(QJsonDocument(r).toJson(QJsonDocument::Compact)))));
     }
+    // It steered the whole time: inputs went out at about 30 a second.
+    QVERIFY(r.value(QStringLiteral("inputsSent")).toInt() > 200);
     QCOMPARE(r.value(QStringLiteral("snaps")).toInt(), 0);
     QVERIFY2(r.value(QStringLiteral("reconErrP95")).toDouble() < 185.0,
              QJsonDocument(r).toJson(QJsonDocument::Compact).constData());
