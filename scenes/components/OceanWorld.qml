@@ -235,7 +235,8 @@ Node {
         delegate: Model {
             required property int index
             objectName: "School" + index
-            geometry: ocean.geometry("minnow")
+            geometry: (ocean.far_schools & (1 << index)) ? ocean.geometry("minnow_far")
+                                                         : ocean.geometry("minnow")
             instancing: ocean.table("school_" + index)
             castsShadows: false
             materials: minnowMaterial

@@ -14,8 +14,9 @@ QVector4D grey(float s) {
 }
 } // namespace
 
-Mesh build_minnow_mesh() {
-    const Mesh ball = primitives::sphere(0.5f, 1.0f, 10, 6);
+Mesh build_minnow_mesh(bool far) {
+    const Mesh ball =
+        far ? primitives::sphere(0.5f, 1.0f, 6, 4) : primitives::sphere(0.5f, 1.0f, 10, 6);
     auto part = [&](float shade, float tag, QVector3D off, QVector3D rot, QVector3D scale) {
         MeshPart p;
         p.shape = &ball;
@@ -164,6 +165,10 @@ std::shared_ptr<const Mesh> shared(const QString& key) {
         {QStringLiteral("minnow"),
          [] {
              return build_minnow_mesh();
+         }},
+        {QStringLiteral("minnow_far"),
+         [] {
+             return build_minnow_mesh(true);
          }},
         {QStringLiteral("snow"),
          [] {

@@ -17,7 +17,9 @@ namespace ocean_meshes {
 constexpr int KELP_SUBDIVISIONS = 10;
 constexpr double KELP_RIPPLE_CYCLES = 2.5;
 
-Mesh build_minnow_mesh();
+// The minnow from ten spheres; schools far from the camera use the far detail (fewer segments
+// and rings, the same parts).
+Mesh build_minnow_mesh(bool far = false);
 Mesh build_star_mesh();
 Mesh build_terrain_mesh(const Scenery::Grid& grid);
 

@@ -53,7 +53,7 @@ ProceduralGeometry* OceanRenderData::geometry(const QString& key) {
     g->QObject::setParent(_owner);
     QQmlEngine::setObjectOwnership(g, QQmlEngine::CppOwnership);
     g->set_mesh(mesh);
-    if (key == QLatin1String("minnow")) {
+    if (key == QLatin1String("minnow") || key == QLatin1String("minnow_far")) {
         // The schools only sweep the arena's middle water.
         g->set_bounds_min(QVector3D(-190, -30, -110));
         g->set_bounds_max(QVector3D(190, 50, 110));

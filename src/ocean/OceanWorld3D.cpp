@@ -103,11 +103,31 @@ void OceanWorld3D::process(double dt) {
         _step_schools_passive(PASSIVE_STEP_S);
     }
     _schools_stepped = false;
+    _update_far_schools();
     if (_built) {
         _render.fill_moving(*this);
     }
     Q_EMIT camera_changed();
     Q_EMIT frame_updated();
+}
+
+void OceanWorld3D::_update_far_schools() {
+    const QVector3D eye = _camera.pose().camera_world;
+    int mask = _far_schools;
+    const auto& schools = _schools.schools();
+    for (std::size_t i = 0; i < schools.size() && i < 31; ++i) {
+        const double away = static_cast<double>(schools[i].center.distanceToPoint(eye));
+        const int bit = 1 << i;
+        if (away > SCHOOL_FAR_DISTANCE + SCHOOL_FAR_MARGIN) {
+            mask |= bit;
+        } else if (away < SCHOOL_FAR_DISTANCE - SCHOOL_FAR_MARGIN) {
+            mask &= ~bit;
+        }
+    }
+    if (mask != _far_schools) {
+        _far_schools = mask;
+        Q_EMIT far_schools_changed();
+    }
 }
 
 void OceanWorld3D::_step_schools_passive(double dt) {

@@ -48,6 +48,8 @@ class OceanWorld3D : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariantList vent_positions READ vent_positions NOTIFY built_changed)
     Q_PROPERTY(QVariantList point_lights READ point_lights NOTIFY built_changed)
     Q_PROPERTY(double kelp_ripple_cycles READ kelp_ripple_cycles CONSTANT)
+    // Bit i is set while school i is far from the camera and drawn with the far minnow mesh.
+    Q_PROPERTY(int far_schools READ far_schools NOTIFY far_schools_changed)
 
 public:
     static constexpr std::uint64_t WORLD_SEED = 7;
@@ -167,6 +169,15 @@ public:
         return _scenery;
     }
 
+    // A school turns far beyond SCHOOL_FAR_DISTANCE + SCHOOL_FAR_MARGIN units from the camera
+    // and near again within SCHOOL_FAR_DISTANCE - SCHOOL_FAR_MARGIN, so it does not flicker
+    // between meshes at the edge.
+    static constexpr double SCHOOL_FAR_DISTANCE = 34.0;
+    static constexpr double SCHOOL_FAR_MARGIN = 3.0;
+    int far_schools() const {
+        return _far_schools;
+    }
+
     // SHA-256 over every generated transform and colour, for reproducibility checks.
     QByteArray layout_digest() const;
 
@@ -177,6 +188,7 @@ Q_SIGNALS:
     void built_changed();
     // Emitted after each per-frame update, so views refresh what moved.
     void frame_updated();
+    void far_schools_changed();
 
 private:
     Rng _rng;
@@ -194,6 +206,9 @@ private:
     double _t = 0.0;
     double _school_accum = 0.0;
     bool _schools_stepped = false;
+    int _far_schools = 0;
+
+    void _update_far_schools();
 };
 
 } // namespace gw

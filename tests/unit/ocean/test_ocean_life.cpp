@@ -1,4 +1,6 @@
+#include "ocean/OceanMeshes.h"
 #include "ocean/OceanWorld3D.h"
+#include "render/Mesh.h"
 #include "render/InstanceTable.h"
 
 #include <QTest>
@@ -43,6 +45,7 @@ private Q_SLOTS:
     void minnows_stay_in_bounds();
     void recovered_minnow_steers_home_slowly();
     void far_school_is_stepped_rigidly_at_most_10_per_second();
+    void far_school_takes_the_far_mesh_with_a_margin();
     void passive_step_never_shares_a_frame_with_an_active_one();
     void hoop_reach_data();
     void hoop_reach();
@@ -379,6 +382,27 @@ void TestOceanLife::moving_tables_never_copy_what_the_renderer_holds() {
     }
     QVERIFY(uploads > 30); // creatures, hoops and schools did move
     QCOMPARE(copies, 0);
+}
+
+void TestOceanLife::far_school_takes_the_far_mesh_with_a_margin() {
+    World f;
+    f.w.update_tps_camera(QVector3D(0, 10, 0), 0.0, 0.0, 1.0, FRAME);
+    const QVector3D eye = f.w.camera().pose().camera_world;
+    // The school's distance from the camera, step by step, and whether it is far after each.
+    const std::vector<std::pair<float, bool>> steps = {
+        {20, false}, {35, false}, {38, true}, {35, true}, {32, true}, {30, false}, {1000, true}};
+    for (const auto& [distance, far] : steps) {
+        f.school(0).center = eye + QVector3D(distance, 0, 0);
+        // Too short a frame for the schools' own step, which would move the centre.
+        f.w.process(0.001);
+        QVERIFY2(bool(f.w.far_schools() & 1) == far, qPrintable(QString::number(distance)));
+    }
+    // The far minnow is the same ten parts with fewer vertices.
+    const Mesh near_mesh = ocean_meshes::build_minnow_mesh();
+    const Mesh far_mesh = ocean_meshes::build_minnow_mesh(true);
+    QCOMPARE(far_mesh.colours.size(), far_mesh.positions.size());
+    QVERIFY(far_mesh.vertex_count() * 2 < near_mesh.vertex_count());
+    QCOMPARE(far_mesh.colours.front(), near_mesh.colours.front());
 }
 
 QTEST_GUILESS_MAIN(TestOceanLife)
