@@ -15,6 +15,13 @@ Node {
     readonly property alias fish_container: fishContainer
     readonly property alias food_container: foodContainer
 
+    // A particle kind that still has its delegate when it is destroyed makes its particles anew
+    // from a context that is already gone (and says so on the console); it lets go first.
+    Component.onDestruction: {
+        snowFlake.delegate = null
+        bubble.delegate = null
+    }
+
     OceanWorld3D {
         id: ocean
         fish_container: fishContainer

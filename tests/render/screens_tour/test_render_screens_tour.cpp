@@ -109,6 +109,7 @@ private Q_SLOTS:
             QStringLiteral("^.*(TypeError|ReferenceError|Binding loop|Cannot assign|is not a type|"
                            "Failed to compile|Failed to build graphics pipeline|Failed to create "
                            "RHI|software (backend|renderer|rendering)|\\[ScreensTour\\] ERROR|"
+                           "Cannot create a component in an invalid context|"
                            "qrc:/.*\\.qml:\\d+).*$"),
             QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
         QStringList bad;
