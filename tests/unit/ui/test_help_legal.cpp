@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
 
 Q_IMPORT_QML_PLUGIN(Gillwick_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Gillwick_ScenesPlugin)
@@ -382,7 +383,10 @@ void TestHelpLegal::layout_in_a_window() {
     const double y = flick->property("contentY").toDouble();
     QVERIFY(y >= 100);
     _lang->set_language(QStringLiteral("tr"));
-    QCOMPARE(flick->property("contentY").toDouble(), y);
+    // Unless the new text ends sooner: then it stays at its end. (How far the release flings
+    // depends on how fast the moves came, so y may be the English end.)
+    const double max_tr = area->property("maxContentY").toDouble();
+    QCOMPARE(flick->property("contentY").toDouble(), std::min(y, max_tr));
     QCOMPARE(item("TabTermsBtn")->property("text").toString(), QStringLiteral("Kullanım Şartları"));
     QVERIFY(item("ContentLabel")->property("text").toString().contains(QStringLiteral("Şartları")));
     // A tab press goes back to the top.
