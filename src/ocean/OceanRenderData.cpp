@@ -68,39 +68,60 @@ ProceduralGeometry* OceanRenderData::geometry(const QString& key) {
     return g;
 }
 
-void OceanRenderData::_fill(const QString& name, const InstanceBatch& batch) {
+void OceanRenderData::_fill(const QString& name, const InstanceBatch& batch,
+                            const QVector3D* view) {
     InstanceTable* t = table(name);
     const int n = static_cast<int>(batch.size());
     if (t->capacity() < n) {
         t->set_capacity(n);
     }
     t->rewrite(n);
+    const float reach = static_cast<float>(STATIC_DRAW_DISTANCE);
+    int kept = 0;
     for (int i = 0; i < n; ++i) {
         const auto s = static_cast<std::size_t>(i);
-        t->set_entry(i, batch.transforms[s], rgba(batch.colours[s]), batch.data[s]);
+        if (view && batch.transforms[s].column(3).toVector3D().distanceToPoint(*view) > reach) {
+            continue;
+        }
+        t->set_entry(kept++, batch.transforms[s], rgba(batch.colours[s]), batch.data[s]);
     }
-    t->set_drawn_count(n);
+    t->set_drawn_count(kept);
+}
+
+void OceanRenderData::_fill_scenery(OceanWorld3D& world, const QVector3D* view) {
+    const Scenery& s = world.scenery();
+    _fill(QStringLiteral("kelp"), s.kelp(), view);
+    _fill(QStringLiteral("coral_spires"), s.coral_spires(), view);
+    _fill(QStringLiteral("coral_domes"), s.coral_domes(), view);
+    _fill(QStringLiteral("coral_tips"), s.coral_tips(), view);
+    _fill(QStringLiteral("rocks"), s.rocks(), view);
+    _fill(QStringLiteral("cluster_rocks"), s.cluster_rocks(), view);
+    _fill(QStringLiteral("cluster_spires"), s.cluster_spires(), view);
+    _fill(QStringLiteral("boxes"), s.boxes(), view);
+    _fill(QStringLiteral("spheres"), s.spheres(), view);
+    _fill(QStringLiteral("masts"), s.masts(), view);
+    _fill(QStringLiteral("columns"), s.columns(), view);
+    _fill(QStringLiteral("fallen_columns"), s.fallen_columns(), view);
+    _fill(QStringLiteral("bowls"), s.bowls(), view);
+    _fill(QStringLiteral("sails"), s.sails(), view);
+    _fill(QStringLiteral("starfish"), world.creatures().starfish(), view);
 }
 
 void OceanRenderData::fill_static(OceanWorld3D& world) {
-    const Scenery& s = world.scenery();
-    _fill(QStringLiteral("shafts"), s.shafts());
-    _fill(QStringLiteral("kelp"), s.kelp());
-    _fill(QStringLiteral("coral_spires"), s.coral_spires());
-    _fill(QStringLiteral("coral_domes"), s.coral_domes());
-    _fill(QStringLiteral("coral_tips"), s.coral_tips());
-    _fill(QStringLiteral("rocks"), s.rocks());
-    _fill(QStringLiteral("cluster_rocks"), s.cluster_rocks());
-    _fill(QStringLiteral("cluster_spires"), s.cluster_spires());
-    _fill(QStringLiteral("boxes"), s.boxes());
-    _fill(QStringLiteral("spheres"), s.spheres());
-    _fill(QStringLiteral("masts"), s.masts());
-    _fill(QStringLiteral("columns"), s.columns());
-    _fill(QStringLiteral("fallen_columns"), s.fallen_columns());
-    _fill(QStringLiteral("bowls"), s.bowls());
-    _fill(QStringLiteral("sails"), s.sails());
-    _fill(QStringLiteral("starfish"), world.creatures().starfish());
+    // The light shafts stand high in the open water and are few: always all of them.
+    _fill(QStringLiteral("shafts"), world.scenery().shafts());
+    _fill_scenery(world, _has_view ? &_view : nullptr);
     fill_moving(world);
+}
+
+void OceanRenderData::follow_camera(OceanWorld3D& world, const QVector3D& eye) {
+    if (_has_view && eye.distanceToPoint(_view) < static_cast<float>(STATIC_SLACK)) {
+        return;
+    }
+    _view = eye;
+    _has_view = true;
+    ++_static_cuts;
+    _fill_scenery(world, &_view);
 }
 
 void OceanRenderData::fill_moving(OceanWorld3D& world) {

@@ -105,6 +105,9 @@ void OceanWorld3D::process(double dt) {
     _schools_stepped = false;
     _update_far_schools();
     if (_built) {
+        if (_camera.initialised()) {
+            _render.follow_camera(*this, _camera.pose().camera_world);
+        }
         _render.fill_moving(*this);
     }
     Q_EMIT camera_changed();

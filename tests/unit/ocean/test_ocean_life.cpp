@@ -1,7 +1,8 @@
 #include "ocean/OceanMeshes.h"
+#include "ocean/OceanRenderData.h"
 #include "ocean/OceanWorld3D.h"
-#include "render/Mesh.h"
 #include "render/InstanceTable.h"
+#include "render/Mesh.h"
 
 #include <QTest>
 #include <algorithm>
@@ -46,6 +47,7 @@ private Q_SLOTS:
     void recovered_minnow_steers_home_slowly();
     void far_school_is_stepped_rigidly_at_most_10_per_second();
     void far_school_takes_the_far_mesh_with_a_margin();
+    void props_past_the_fog_leave_the_tables();
     void passive_step_never_shares_a_frame_with_an_active_one();
     void hoop_reach_data();
     void hoop_reach();
@@ -403,6 +405,57 @@ void TestOceanLife::far_school_takes_the_far_mesh_with_a_margin() {
     QCOMPARE(far_mesh.colours.size(), far_mesh.positions.size());
     QVERIFY(far_mesh.vertex_count() * 2 < near_mesh.vertex_count());
     QCOMPARE(far_mesh.colours.front(), near_mesh.colours.front());
+}
+
+void TestOceanLife::props_past_the_fog_leave_the_tables() {
+    World f;
+    OceanRenderData& render = f.w.render_data();
+    const Scenery& scenery = f.w.scenery();
+    InstanceTable* kelp = render.table(QStringLiteral("kelp"));
+    InstanceTable* rocks = render.table(QStringLiteral("rocks"));
+    // Until the camera is known, every prop is drawn.
+    QCOMPARE(kelp->drawn_count(), int(scenery.kelp().size()));
+    const float reach = float(OceanRenderData::STATIC_DRAW_DISTANCE);
+    // The kept props of a table are exactly those within reach of the view point, in order.
+    auto check = [&](InstanceTable* t, const InstanceBatch& batch, const QVector3D& view) {
+        int slot = 0;
+        for (const QMatrix4x4& xf : batch.transforms) {
+            if (xf.column(3).toVector3D().distanceToPoint(view) > reach)
+                continue;
+            if (slot >= t->drawn_count() || t->transform(slot) != xf)
+                return false;
+            ++slot;
+        }
+        return slot == t->drawn_count();
+    };
+    // The camera at one end of the arena: the far end's props go.
+    f.w.update_tps_camera(QVector3D(-200, 10, 0), 0.0, 0.0, 1.0, FRAME);
+    f.w.process(0.001);
+    const QVector3D eye = f.w.camera().pose().camera_world;
+    QCOMPARE(render.static_cuts(), 1);
+    QVERIFY(kelp->drawn_count() > 0);
+    QVERIFY(kelp->drawn_count() < int(scenery.kelp().size()));
+    QVERIFY(check(kelp, scenery.kelp(), eye));
+    QVERIFY(check(rocks, scenery.rocks(), eye));
+    // A few units on, nothing is written again; past the slack, the tables follow.
+    f.w.update_tps_camera(QVector3D(-196, 10, 0), 0.0, 0.0, 1.0, FRAME);
+    f.w.process(0.001);
+    QCOMPARE(render.static_cuts(), 1);
+    for (int i = 0; i < 200; ++i) {
+        f.w.update_tps_camera(QVector3D(-200 + 2.0f * i, 10, 0), 0.0, 0.0, 1.0, FRAME);
+        f.w.process(0.001);
+    }
+    QVERIFY(render.static_cuts() > 10);
+    const QVector3D moved = f.w.camera().pose().camera_world;
+    QVERIFY(moved.distanceToPoint(eye) > 100);
+    // Whatever is within the fog's end plus the largest prop of the camera is still drawn.
+    for (const InstanceBatch* batch : {&scenery.kelp(), &scenery.rocks()}) {
+        InstanceTable* t = batch == &scenery.kelp() ? kelp : rocks;
+        int near = 0;
+        for (const QMatrix4x4& xf : batch->transforms)
+            near += xf.column(3).toVector3D().distanceToPoint(moved) <= 165.0f + 24.0f;
+        QVERIFY(t->drawn_count() >= near);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestOceanLife)
