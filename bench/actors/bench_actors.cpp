@@ -7,9 +7,9 @@
 // (which only looks up what the first built), and, as the baseline in the same run, what every
 // spawn rebuilt before models were shared: the description, its QML lists and the vertex bytes
 // of every part. And the cost of a fish's view, with its draws.
-#include "arena/Fish3D.h"
-#include "arena/FishModelBuilder.h"
-#include "arena/SceneDraws.h"
+#include "actors/Fish3D.h"
+#include "actors/FishModelBuilder.h"
+#include "actors/SceneDraws.h"
 #include "render/MeshCache.h"
 #include "render/ProceduralGeometry.h"
 
@@ -23,7 +23,7 @@
 #include <memory>
 #include <vector>
 
-Q_IMPORT_QML_PLUGIN(Gillwick_ArenaPlugin)
+Q_IMPORT_QML_PLUGIN(Gillwick_ActorsPlugin)
 Q_IMPORT_QML_PLUGIN(Gillwick_RenderPlugin)
 Q_IMPORT_QML_PLUGIN(Gillwick_ScenesPlugin)
 

@@ -4,10 +4,10 @@
 // field's bindings run too. The baseline is the ocean world's frame alone in the same run. Then
 // the draws of the whole arena scene, counted from its description, and the vertices the food
 // field hands over per frame against the same foods all drawn at full detail.
+#include "actors/FoodBatch3D.h"
+#include "actors/SceneDraws.h"
 #include "arena/ArenaGame.h"
 #include "arena/ArenaServices.h"
-#include "arena/FoodBatch3D.h"
-#include "arena/SceneDraws.h"
 #include "ocean/OceanWorld3D.h"
 #include "render/Mesh.h"
 
@@ -22,6 +22,7 @@
 
 Q_IMPORT_QML_PLUGIN(Gillwick_ScenesPlugin)
 Q_IMPORT_QML_PLUGIN(Gillwick_ArenaPlugin)
+Q_IMPORT_QML_PLUGIN(Gillwick_ActorsPlugin)
 Q_IMPORT_QML_PLUGIN(Gillwick_OceanPlugin)
 Q_IMPORT_QML_PLUGIN(Gillwick_RenderPlugin)
 

@@ -3,7 +3,7 @@
 // it, on the same seeded sequence of inserts and removes. Every 1,000 operations count as one
 // frame, after which the renderer collects the tables; the uploads per kind per frame are
 // printed too.
-#include "arena/FoodBatch3D.h"
+#include "actors/FoodBatch3D.h"
 #include "core/Rng.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 // `gillwick --gallery OUT.png [--size WxH]`: renders every fish species in preview mode, a row of
 // arena-mode fish in their special states and, when its layout exists, the food row; writes the
 // picture and a list of probe points (OUT.png.probes.json) for the render check, then exits.
+#include "actors/Fish3D.h"
+#include "actors/FishModelBuilder.h"
 #include "app/AppMode.h"
-#include "arena/Fish3D.h"
-#include "arena/FishModelBuilder.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -35,7 +35,7 @@ const QStringList GALLERY_ORDER = {
 constexpr int SETTLE_FRAMES = 45;
 // The bite lunge peaks half-way through its 0.22 s: the jaw is open widest then.
 constexpr int BITE_PEAK_FRAMES = 7;
-const QString FOOD_ROW = QStringLiteral(":/qt/qml/Gillwick/Scenes/components/GalleryFoodRow.qml");
+const QString FOOD_ROW = QStringLiteral(":/qt/qml/Gillwick/Scenes/actors/GalleryFoodRow.qml");
 
 struct ArenaFishSpec {
     const char* species;
@@ -118,7 +118,7 @@ int run_gallery(QGuiApplication& app, const QStringList& args) {
          {QStringLiteral("arenaFish"), arena},
          {QStringLiteral("foodRowUrl"),
           QFile::exists(FOOD_ROW) ? QUrl(QStringLiteral("qrc") + FOOD_ROW) : QUrl()}});
-    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Gillwick/Scenes/Gallery.qml")));
+    view.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Gillwick/Scenes/actors/Gallery.qml")));
     if (view.status() != QQuickView::Ready || !view.rootObject()) {
         for (const auto& e : view.errors()) {
             std::fprintf(stderr, "%s\n", qPrintable(e.toString()));

@@ -1,8 +1,8 @@
 #include "arena/ArenaAutopilot.h"
 
+#include "actors/Fish3D.h"
+#include "actors/FoodBatch3D.h"
 #include "arena/ArenaGame.h"
-#include "arena/Fish3D.h"
-#include "arena/FoodBatch3D.h"
 #include "core/MathUtil.h"
 
 #include <algorithm>

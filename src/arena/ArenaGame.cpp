@@ -1,9 +1,9 @@
 #include "arena/ArenaGame.h"
 
+#include "actors/Fish3D.h"
+#include "actors/FoodBatch3D.h"
 #include "arena/ArenaServices.h"
-#include "arena/Fish3D.h"
 #include "arena/FishActorList.h"
-#include "arena/FoodBatch3D.h"
 #include "arena/LiveArenaServices.h"
 #include "audio/AudioManager.h"
 #include "core/MathUtil.h"

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "actors/FoodBatch3D.h"
 #include "arena/ArenaHud.h"
 #include "arena/ArenaKeys.h"
 #include "arena/ArenaMovement.h"
 #include "arena/ArenaTickHandler.h"
 #include "arena/FishActorList.h"
-#include "arena/FoodBatch3D.h"
 #include "arena/MatchState.h"
 #include "core/Clock.h"
 #include "ocean/OceanWorld3D.h"
@@ -25,8 +25,8 @@ class Fish3D;
 // The screen of a running match. It opens on the services (the network, sound and text services
 // from QML, or any ArenaServices in tests), applies ticks through its tick handler, runs the
 // movement loop every frame, and owns the HUD state, the fish actors and the food field that
-// scenes/ArenaGame.qml binds to. Input arrives through the operations below (the layout's input
-// area and buttons call them).
+// scenes/arena/ArenaGame.qml binds to. Input arrives through the operations below (the layout's
+// input area and buttons call them).
 class ArenaGame : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT

@@ -17,8 +17,8 @@ namespace gw {
 class ArenaServices;
 
 // The arena's heads-up display as state: every text, colour, visibility and animated value of
-// the overlay widgets. scenes/ArenaGame.qml binds to it; the match controller and the movement
-// loop call the update operations. Animations advance in process(), so tests step them.
+// the overlay widgets. scenes/arena/ArenaGame.qml binds to it; the match controller and the
+// movement loop call the update operations. Animations advance in process(), so tests step them.
 class ArenaHud : public QObject {
     Q_OBJECT
     QML_ELEMENT

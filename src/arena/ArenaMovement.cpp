@@ -1,8 +1,8 @@
 #include "arena/ArenaMovement.h"
 
+#include "actors/Fish3D.h"
 #include "arena/ArenaHud.h"
 #include "arena/ArenaServices.h"
-#include "arena/Fish3D.h"
 #include "arena/MatchState.h"
 #include "core/MathUtil.h"
 #include "ocean/OceanWorld3D.h"

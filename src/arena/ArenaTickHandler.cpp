@@ -1,10 +1,10 @@
 #include "arena/ArenaTickHandler.h"
 
+#include "actors/Fish3D.h"
+#include "actors/FoodBatch3D.h"
 #include "arena/ArenaHud.h"
 #include "arena/ArenaServices.h"
-#include "arena/Fish3D.h"
 #include "arena/FishActorList.h"
-#include "arena/FoodBatch3D.h"
 #include "arena/MatchState.h"
 #include "ocean/OceanWorld3D.h"
 

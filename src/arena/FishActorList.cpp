@@ -1,6 +1,6 @@
 #include "arena/FishActorList.h"
 
-#include "arena/Fish3D.h"
+#include "actors/Fish3D.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 namespace gw {
 
 // One shown leaderboard entry: its texts and colours. The layout
-// scenes/components/LeaderboardRow.qml binds to them; the HUD reuses rows and hides the ones it
+// scenes/arena/LeaderboardRow.qml binds to them; the HUD reuses rows and hides the ones it
 // does not need.
 class LeaderboardRow : public QObject {
     Q_OBJECT

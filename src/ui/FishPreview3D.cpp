@@ -1,6 +1,6 @@
 #include "ui/FishPreview3D.h"
 
-#include "arena/FishModelBuilder.h"
+#include "actors/FishModelBuilder.h"
 #include "core/MathUtil.h"
 
 #include <QEasingCurve>

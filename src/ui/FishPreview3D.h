@@ -1,6 +1,6 @@
 #pragma once
 
-#include "arena/Fish3D.h"
+#include "actors/Fish3D.h"
 #include "core/Clock.h"
 
 #include <QPointer>
@@ -12,7 +12,7 @@
 namespace gw {
 
 // A UI widget showing one fish as a live 3D model on a transparent background. Its layout
-// (scenes/components/FishPreview.qml) holds its own View3D world, lights and camera; this class
+// (scenes/kit/FishPreview.qml) holds its own View3D world, lights and camera; this class
 // owns the preview-mode actor, frames the camera for each species and pops the fish on changes.
 class FishPreview3D : public QQuickItem {
     Q_OBJECT

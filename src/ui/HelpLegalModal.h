@@ -17,7 +17,7 @@ namespace gw {
 
 // The help and legal modal: four tabs of long texts (FAQ, privacy, terms, data deletion) in the
 // current language, the tab colourings, the deletion request mail. Its layout is
-// scenes/components/HelpLegalModal.qml, which scrolls the text with a DragScroller and scrolls
+// scenes/kit/HelpLegalModal.qml, which scrolls the text with a DragScroller and scrolls
 // to the top on scroll_to_top_requested. The modal's own labels are chosen by current_lang.
 class HelpLegalModal : public QObject {
     Q_OBJECT

@@ -14,4 +14,13 @@ QUrl MailLink::url(const QString& address, const QString& subject, const QString
     return QUrl::fromEncoded(encoded(address, subject, body), QUrl::StrictMode);
 }
 
+QString MailLink::clean_email(const QString& typed) {
+    const QString address = typed.trimmed().toLower();
+    if (address.isEmpty() || !address.contains(QLatin1Char('@')) ||
+        !address.contains(QLatin1Char('.'))) {
+        return {};
+    }
+    return address;
+}
+
 } // namespace gw

@@ -13,6 +13,8 @@ class MailLink {
 public:
     static QByteArray encoded(const QString& address, const QString& subject, const QString& body);
     static QUrl url(const QString& address, const QString& subject, const QString& body);
+    // The address rule of the sign-in forms: trimmed, lower case; empty when it lacks "@" or ".".
+    static QString clean_email(const QString& typed);
 };
 
 } // namespace gw

@@ -1,13 +1,13 @@
 #include "app/core/Autoplay.h"
 
+#include "actors/Fish3D.h"
+#include "actors/SceneDraws.h"
 #include "app/core/GameWindow.h"
 #include "app/core/ScreenManager.h"
 #include "app/core/ScreensTour.h"
 #include "app/core/Services.h"
 #include "arena/ArenaAutopilot.h"
 #include "arena/ArenaGame.h"
-#include "arena/Fish3D.h"
-#include "arena/SceneDraws.h"
 #include "network/NetworkManager.h"
 
 #include <QElapsedTimer>

@@ -15,10 +15,23 @@ namespace gw {
 
 namespace {
 
-// Screen layouts sit directly in the scenes folder; their names are class names.
+// Screen paths name a layout by its class name; the folder is the screen's family.
 const QRegularExpression& screen_path_pattern() {
     static const QRegularExpression re(QStringLiteral("^scenes/([A-Z][A-Za-z0-9_]*)$"));
     return re;
+}
+
+QString screen_family(const QString& name) {
+    if (name == QLatin1String("SplashScreen") || name == QLatin1String("AuthScreen")) {
+        return QStringLiteral("entry/");
+    }
+    if (name == QLatin1String("MainMenu")) {
+        return QStringLiteral("lobby/");
+    }
+    if (name == QLatin1String("ArenaGame")) {
+        return QStringLiteral("arena/");
+    }
+    return {};
 }
 
 bool layout_exists(const QUrl& url) {
@@ -59,7 +72,15 @@ QUrl ScreenManager::layout_url(const QString& path) const {
     if (!m.hasMatch()) {
         return {};
     }
-    return _base.resolved(QUrl(m.captured(1) + QStringLiteral(".qml")));
+    const QString name = m.captured(1);
+    const QString file = name + QStringLiteral(".qml");
+    const QUrl in_family = _base.resolved(QUrl(screen_family(name) + file));
+    if (layout_exists(in_family)) {
+        return in_family;
+    }
+    // A base of flat layouts (the tests' own) holds the screen at its top.
+    const QUrl flat = _base.resolved(QUrl(file));
+    return layout_exists(flat) ? flat : in_family;
 }
 
 bool ScreenManager::_refuse(const QString& path, const QString& why) const {

@@ -12,10 +12,12 @@ namespace gw {
 
 class FrameDriver;
 
-// Shows one screen at a time, by layout path: "scenes/AuthScreen" is the layout AuthScreen.qml
-// of the Gillwick.Scenes module. The screen fills the host item and becomes the frame driver's
-// current screen; the previous one is removed. A path that names no built layout, or a layout
-// that fails to load, is reported on one console line and changes nothing.
+// Shows one screen at a time, by layout path: "scenes/AuthScreen" is the layout
+// entry/AuthScreen.qml of the Gillwick.Scenes module (each screen sits in its family's folder;
+// a base without the family folders holds its screens at its top). The screen fills the host item
+// and becomes the frame driver's current screen; the previous one is removed. A path that names no
+// built layout, or a layout that fails to load, is reported on one console line and changes
+// nothing.
 class ScreenManager : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString current_path READ current_path NOTIFY screen_changed)

@@ -2,9 +2,9 @@
 #include "app/core/ScreenManager.h"
 #include "app/core/ScreensTour.h"
 #include "app/core/Services.h"
+#include "entry/AuthScreen.h"
+#include "entry/SplashScreen.h"
 #include "network/NetworkManager.h"
-#include "ui/AuthScreen.h"
-#include "ui/SplashScreen.h"
 
 namespace gw {
 namespace {

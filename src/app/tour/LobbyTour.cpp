@@ -5,9 +5,9 @@
 #include "app/core/ScreensTour.h"
 #include "app/core/Services.h"
 #include "fish/FishManager.h"
+#include "lobby/MainMenu.h"
 #include "localization/LocalizationManager.h"
 #include "network/NetworkManager.h"
-#include "ui/MainMenu.h"
 
 #include <QEventLoop>
 #include <QJsonDocument>

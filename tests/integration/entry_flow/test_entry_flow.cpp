@@ -11,10 +11,10 @@
 #include "app/core/ScreensTour.h"
 #include "app/core/Services.h"
 #include "core/Storage.h"
+#include "entry/AuthScreen.h"
 #include "network/NetworkManager.h"
 #include "platform/CredentialStore.h"
 #include "platform/DesktopGoogleSignIn.h"
-#include "ui/AuthScreen.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -34,6 +34,9 @@
 
 Q_IMPORT_QML_PLUGIN(Gillwick_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Gillwick_ArenaPlugin)
+Q_IMPORT_QML_PLUGIN(Gillwick_ActorsPlugin)
+Q_IMPORT_QML_PLUGIN(Gillwick_EntryPlugin)
+Q_IMPORT_QML_PLUGIN(Gillwick_LobbyPlugin)
 Q_IMPORT_QML_PLUGIN(Gillwick_RenderPlugin)
 Q_IMPORT_QML_PLUGIN(Gillwick_OceanPlugin)
 Q_IMPORT_QML_PLUGIN(Gillwick_ScenesPlugin)

@@ -10,11 +10,11 @@
 #include "core/JsonRead.h"
 #include "core/Storage.h"
 #include "fish/FishManager.h"
+#include "lobby/FishCard.h"
+#include "lobby/MainMenu.h"
+#include "lobby/RoomCard.h"
 #include "network/NetworkManager.h"
 #include "platform/CredentialStore.h"
-#include "ui/FishCard.h"
-#include "ui/MainMenu.h"
-#include "ui/RoomCard.h"
 
 #include <QEventLoop>
 #include <QJsonArray>
@@ -32,6 +32,9 @@
 
 Q_IMPORT_QML_PLUGIN(Gillwick_RenderPlugin)
 Q_IMPORT_QML_PLUGIN(Gillwick_ArenaPlugin)
+Q_IMPORT_QML_PLUGIN(Gillwick_ActorsPlugin)
+Q_IMPORT_QML_PLUGIN(Gillwick_EntryPlugin)
+Q_IMPORT_QML_PLUGIN(Gillwick_LobbyPlugin)
 Q_IMPORT_QML_PLUGIN(Gillwick_OceanPlugin)
 Q_IMPORT_QML_PLUGIN(Gillwick_UiPlugin)
 Q_IMPORT_QML_PLUGIN(Gillwick_ScenesPlugin)

@@ -1,7 +1,7 @@
 // Fish views come and go while the scene renders, as the match controller adds and removes
 // actors every tick; the threaded renderer must survive it, and the actors keep their views in
 // step with their state.
-#include "arena/Fish3D.h"
+#include "actors/Fish3D.h"
 #include "render/MeshCache.h"
 #include "render/Primitives.h"
 
@@ -18,7 +18,7 @@
 #include <memory>
 #include <vector>
 
-Q_IMPORT_QML_PLUGIN(Gillwick_ArenaPlugin)
+Q_IMPORT_QML_PLUGIN(Gillwick_ActorsPlugin)
 Q_IMPORT_QML_PLUGIN(Gillwick_RenderPlugin)
 Q_IMPORT_QML_PLUGIN(Gillwick_ScenesPlugin)
 

@@ -1,7 +1,7 @@
 // Draws the food field in a real window (Xvfb, OpenGL) and checks the pixels: every creature
 // kind and a flyer show up, food within the drawing distance is drawn and food beyond it is not,
 // and no shader fails to build.
-#include "arena/FoodBatch3D.h"
+#include "actors/FoodBatch3D.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -15,7 +15,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuick3D/qquick3d.h>
 
-Q_IMPORT_QML_PLUGIN(Gillwick_ArenaPlugin)
+Q_IMPORT_QML_PLUGIN(Gillwick_ActorsPlugin)
 Q_IMPORT_QML_PLUGIN(Gillwick_RenderPlugin)
 Q_IMPORT_QML_PLUGIN(Gillwick_ScenesPlugin)
 

@@ -255,7 +255,7 @@ void TestApp::screen_manager_refuses_what_it_cannot_show_data() {
     QTest::newRow("layout that fails") << "scenes/BrokenScreen";
     QTest::newRow("empty") << "";
     QTest::newRow("outside the scenes") << "scenes/../TinyScreen";
-    QTest::newRow("a component, not a screen") << "scenes/components/RoomCard";
+    QTest::newRow("a component, not a screen") << "scenes/lobby/RoomCard";
     QTest::newRow("file name") << "scenes/TinyScreen.qml";
 }
 

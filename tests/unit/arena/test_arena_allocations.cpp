@@ -1,7 +1,7 @@
 // Counts heap allocations made by the arena's frame step, through a replaced global operator new.
 #include "FakeArenaServices.h"
+#include "actors/Fish3D.h"
 #include "arena/ArenaGame.h"
-#include "arena/Fish3D.h"
 #include "core/Storage.h"
 #include "ocean/OceanWorld3D.h"
 

@@ -1,7 +1,7 @@
 #include "FakeArenaServices.h"
+#include "actors/Fish3D.h"
+#include "actors/FoodBatch3D.h"
 #include "arena/ArenaGame.h"
-#include "arena/Fish3D.h"
-#include "arena/FoodBatch3D.h"
 #include "core/Storage.h"
 
 #include <QTemporaryDir>

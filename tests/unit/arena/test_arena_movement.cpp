@@ -1,7 +1,7 @@
 #include "FakeArenaServices.h"
+#include "actors/Fish3D.h"
 #include "arena/ArenaGame.h"
 #include "arena/ArenaKeys.h"
-#include "arena/Fish3D.h"
 #include "arena/VirtualJoystick.h"
 #include "core/Storage.h"
 #include "ocean/OceanWorld3D.h"

@@ -6,6 +6,8 @@
 #include "app/core/Settings.h"
 #include "core/Clock.h"
 #include "core/Storage.h"
+#include "entry/AuthScreen.h"
+#include "entry/SplashScreen.h"
 #include "fish/FishManager.h"
 #include "localization/LocalizationManager.h"
 #include "network/NetworkManager.h"
@@ -13,8 +15,6 @@
 #include "platform/DesktopGoogleSignIn.h"
 #include "platform/FakeNativePlugin.h"
 #include "platform/NativePlugin.h"
-#include "ui/AuthScreen.h"
-#include "ui/SplashScreen.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

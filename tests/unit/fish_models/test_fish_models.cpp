@@ -1,5 +1,5 @@
-#include "arena/Fish3D.h"
-#include "arena/FishModelBuilder.h"
+#include "actors/Fish3D.h"
+#include "actors/FishModelBuilder.h"
 #include "network/GameTick.h"
 #include "render/ColourSpace.h"
 #include "render/MeshCache.h"

@@ -1,5 +1,5 @@
-#include "arena/FishCharacter2D.h"
-#include "arena/FoodPellet2D.h"
+#include "actors/FishCharacter2D.h"
+#include "actors/FoodPellet2D.h"
 #include "core/MathUtil.h"
 
 #include <QFile>

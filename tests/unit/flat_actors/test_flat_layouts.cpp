@@ -1,13 +1,13 @@
 // The flat-view layouts load, carry the named parts and follow their actor.
-#include "arena/FishCharacter2D.h"
-#include "arena/FoodPellet2D.h"
+#include "actors/FishCharacter2D.h"
+#include "actors/FoodPellet2D.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Gillwick_ArenaPlugin)
+Q_IMPORT_QML_PLUGIN(Gillwick_ActorsPlugin)
 Q_IMPORT_QML_PLUGIN(Gillwick_RenderPlugin)
 Q_IMPORT_QML_PLUGIN(Gillwick_ScenesPlugin)
 
@@ -24,7 +24,7 @@ private:
     std::unique_ptr<T> load(const QString& file) {
         _engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQmlComponent c(&_engine,
-                        QUrl(QStringLiteral("qrc:/qt/qml/Gillwick/Scenes/components/") + file));
+                        QUrl(QStringLiteral("qrc:/qt/qml/Gillwick/Scenes/actors/") + file));
         std::unique_ptr<QObject> obj(c.create());
         if (!obj)
             qWarning().noquote() << c.errorString();

@@ -1,5 +1,5 @@
-#include "arena/Food3D.h"
-#include "arena/FoodBatch3D.h"
+#include "actors/Food3D.h"
+#include "actors/FoodBatch3D.h"
 #include "core/MathUtil.h"
 #include "core/Rng.h"
 #include "render/MeshCache.h"
@@ -420,9 +420,8 @@ void TestFoodField::bands_follow_the_camera() {
     QVector3D camera(0, 5, 0);
     batch.set_view_point(camera);
     auto random_food = [&] {
-        return food(rng.randi_range(0, 6000), rng.randi_range(0, 2),
-                    rng.randf_range(-5500, 5500), rng.randf_range(-3500, 3500),
-                    rng.randf_range(-500, 1000));
+        return food(rng.randi_range(0, 6000), rng.randi_range(0, 2), rng.randf_range(-5500, 5500),
+                    rng.randf_range(-3500, 3500), rng.randf_range(-500, 1000));
     };
     std::vector<FoodItem> start(3000);
     for (auto& f : start)
@@ -430,13 +429,12 @@ void TestFoodField::bands_follow_the_camera() {
     batch.sync_foods(start);
     for (int step = 0; step < 300; ++step) {
         // The camera swims about, now and then jumping as after a respawn.
-        const QVector3D move = rng.randf() < 0.03
-                                   ? QVector3D(float(rng.randf_range(-200, 200)), 0,
-                                               float(rng.randf_range(-130, 130))) -
-                                         camera
-                                   : QVector3D(float(rng.randf_range(-3, 3)),
-                                               float(rng.randf_range(-1, 1)),
-                                               float(rng.randf_range(-3, 3)));
+        const QVector3D move = rng.randf() < 0.03 ? QVector3D(float(rng.randf_range(-200, 200)), 0,
+                                                              float(rng.randf_range(-130, 130))) -
+                                                        camera
+                                                  : QVector3D(float(rng.randf_range(-3, 3)),
+                                                              float(rng.randf_range(-1, 1)),
+                                                              float(rng.randf_range(-3, 3)));
         camera += move;
         batch.set_view_point(camera);
         const double op = rng.randf();
@@ -468,8 +466,11 @@ void TestFoodField::bands_follow_the_camera() {
         for (int k = 0; k < 4; ++k)
             for (qint64 id : batch.ids_of_kind(k, b)) {
                 const auto* e = batch.entry(id);
-                same_list.push_back(food(id, k == 0 ? 1 : k == 3 ? 2 : 0, e->pos.x() / 0.04,
-                                         e->pos.z() / 0.04, e->pos.y() / 0.04));
+                same_list.push_back(food(id,
+                                         k == 0   ? 1
+                                         : k == 3 ? 2
+                                                  : 0,
+                                         e->pos.x() / 0.04, e->pos.z() / 0.04, e->pos.y() / 0.04));
             }
     const auto before = batch.ids_of_kind(2, FoodBatch3D::FAR);
     batch.sync_foods(same_list);
@@ -483,10 +484,8 @@ void TestFoodField::bands_sort_again_only_past_the_slack_data() {
     QTest::addColumn<int>("food_at_30_band");
     QTest::newRow("stays") << QVector3D(0, 0, 0) << 1 << int(FoodBatch3D::NEAR);
     QTest::newRow("within the slack") << QVector3D(-7.5f, 0, 0) << 1 << int(FoodBatch3D::NEAR);
-    QTest::newRow("past the slack, away")
-        << QVector3D(-8.5f, 0, 0) << 2 << int(FoodBatch3D::FAR);
-    QTest::newRow("past the slack, closer")
-        << QVector3D(9, 0, 0) << 2 << int(FoodBatch3D::NEAR);
+    QTest::newRow("past the slack, away") << QVector3D(-8.5f, 0, 0) << 2 << int(FoodBatch3D::FAR);
+    QTest::newRow("past the slack, closer") << QVector3D(9, 0, 0) << 2 << int(FoodBatch3D::NEAR);
 }
 
 void TestFoodField::bands_sort_again_only_past_the_slack() {

@@ -7,13 +7,14 @@
 #include "core/Rng.h"
 #include "core/Storage.h"
 #include "fish/FishCatalogue.h"
+#include "lobby/FishCard.h"
+#include "lobby/MainMenu.h"
+#include "lobby/RoomCard.h"
+#include "lobby/SeenNotifications.h"
 #include "platform/CredentialStore.h"
 #include "platform/FakeNativePlugin.h"
 #include "support/ScriptedHttpServer.h"
-#include "ui/FishCard.h"
-#include "ui/MainMenu.h"
-#include "ui/RoomCard.h"
-#include "ui/SeenNotifications.h"
+#include "ui/MailLink.h"
 
 #include <QClipboard>
 #include <QFile>
@@ -863,7 +864,7 @@ private Q_SLOTS:
     void google_form_address_rule() {
         QFETCH(QString, typed);
         QFETCH(QString, clean);
-        QCOMPARE(GoogleLinkForm::clean_email(typed), clean);
+        QCOMPARE(MailLink::clean_email(typed), clean);
         MainMenu& menu = make_menu();
         GoogleLinkForm& form = *menu.google_form();
         form.open();
