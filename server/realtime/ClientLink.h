@@ -1,0 +1,54 @@
+#pragma once
+
+#include "server/realtime/MessageBudget.h"
+
+#include <QJsonObject>
+#include <QPointer>
+#include <QString>
+#include <QWebSocketProtocol>
+
+class QTcpSocket;
+class QWebSocket;
+
+namespace gw {
+
+class LinkWriter;
+
+// One client's realtime link as the service sees it: its sockets, who signed in on it, the room
+// it is in, and what the abuse limits count for it.
+struct ClientLink {
+    quint64 id = 0;
+    QWebSocket* socket = nullptr;
+    // The TCP socket under it, when the server handed it over; deleted with it.
+    QPointer<QTcpSocket> tcp;
+    // The worker thread the sockets live on; -1 for the service's own thread.
+    int worker = -1;
+    // The peer's address, and a key of this link alone, for the abuse limits.
+    QString address;
+    QString link_key;
+    LinkWriter* out = nullptr; // the socket's child
+    bool authed = false;
+    QString player_id;
+    QString nickname;
+    QString fish_id = QStringLiteral("clownfish");
+    QString user_id;
+    QString room_id;
+    bool needs_full_foods = false;
+    qint64 last_input_seq = 0;
+    MessageBudget messages;
+    qint64 opened_ms = 0;
+    bool closing = false;
+    qint64 closing_ms = 0;
+    qint64 over_since_ms = -1;
+    bool missed_rooms = false;
+
+    // A message of the protocol: an object with its action, for the caller to fill in.
+    static QJsonObject message(const char* action);
+
+    void send(const QJsonObject& msg);
+    void send_join_error(const QString& text);
+    // Starts the closing handshake; the link reads nothing more from now on.
+    void start_closing(QWebSocketProtocol::CloseCode code, const QString& reason, qint64 now_ms);
+};
+
+} // namespace gw
