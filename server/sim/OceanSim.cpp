@@ -44,8 +44,7 @@ double OceanSim::scale_for(int score, double growth) {
 }
 
 double OceanSim::speed_for(const SimFish& f) {
-    const double size_factor = std::max(MIN_SPEED_FACTOR, 1.0 / std::sqrt(std::max(0.1, f.scale)));
-    return species(f.species).speed * size_factor * (f.boosting ? BOOST_FACTOR : 1.0);
+    return FishMotion::speed(species(f.species).speed, f.scale, f.boosting);
 }
 
 Vec3 OceanSim::mouth_of(const SimFish& f) {
@@ -59,8 +58,7 @@ Vec3 OceanSim::mouth_of(const SimFish& f) {
 }
 
 Vec3 OceanSim::clamp_to_arena(const Vec3& p) {
-    return {std::clamp(p.x, ARENA_MIN_X, ARENA_MAX_X), std::clamp(p.y, ARENA_MIN_Y, ARENA_MAX_Y),
-            std::clamp(p.z, ARENA_MIN_Z, ARENA_MAX_Z)};
+    return FishMotion::clamp_to_arena(p);
 }
 
 Vec3 OceanSim::_random_point(double margin) {
@@ -207,47 +205,18 @@ void OceanSim::_update_size(SimFish& f) {
 }
 
 void OceanSim::_move(SimFish& f, double dt) {
-    const MoveInput& m = f.input;
-    const double m_len_sq = m.mx * m.mx + m.my * m.my + m.mz * m.mz;
-    const bool allowed = f.score > START_SCORE || f.since_bitten < BITTEN_BOOST_WINDOW;
-    f.boosting = m.boost && allowed && m_len_sq > 0.01;
-
-    const double speed = speed_for(f);
-    const double rate = m_len_sq > STEER_THRESHOLD * STEER_THRESHOLD ? STEER_RATE : COAST_RATE;
-    const double k = 1.0 - std::exp(-rate * dt);
-    f.vel.x += (m.mx * speed - f.vel.x) * k;
-    f.vel.y += (m.my * speed - f.vel.y) * k;
-    f.vel.z += (m.mz * speed - f.vel.z) * k;
-    if (m_len_sq == 0.0 && length(f.vel) < STOP_SPEED) {
-        f.vel = {};
+    FishMotion::State m{f.pos, f.vel, f.score, f.boost_debt, f.since_bitten, f.boosting};
+    const bool rescored = FishMotion::step(m, f.input, species(f.species).speed, f.scale, dt);
+    f.pos = m.pos;
+    f.vel = m.vel;
+    f.score = m.score;
+    f.boost_debt = m.boost_debt;
+    f.boosting = m.boosting;
+    if (rescored) {
+        _update_size(f);
     }
-    f.pos.x += f.vel.x * dt;
-    f.pos.y += f.vel.y * dt;
-    f.pos.z += f.vel.z * dt;
-    const Vec3 inside = clamp_to_arena(f.pos);
-    // A wall stops the motion into it, so a fish does not press on for a while after turning.
-    if (inside.x != f.pos.x) {
-        f.vel.x = 0;
-    }
-    if (inside.y != f.pos.y) {
-        f.vel.y = 0;
-    }
-    if (inside.z != f.pos.z) {
-        f.vel.z = 0;
-    }
-    f.pos = inside;
     if (std::abs(f.vel.x) > 1.0) {
         f.facing = f.vel.x >= 0 ? 1.0 : -1.0;
-    }
-
-    if (f.boosting) {
-        f.boost_debt += BOOST_COST_PER_SECOND * dt;
-        const int whole = int(f.boost_debt);
-        if (whole > 0) {
-            f.boost_debt -= whole;
-            f.score = std::max(START_SCORE, f.score - whole);
-            _update_size(f);
-        }
     }
 }
 

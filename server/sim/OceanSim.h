@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FishMotion.h"
 #include "core/Rng.h"
 
 #include <QString>
@@ -8,15 +9,10 @@
 
 namespace gw::sim {
 
-struct Vec3 {
-    double x = 0, y = 0, z = 0;
-};
+using Vec3 = Vec3d;
 
 // Steering as the client sends it: a move vector of length at most 1 in game axes.
-struct MoveInput {
-    double mx = 0, my = 0, mz = 0;
-    bool boost = false;
-};
+using MoveInput = FishMotion::Input;
 
 struct SimFish {
     QString id;

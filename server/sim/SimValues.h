@@ -1,35 +1,25 @@
 #pragma once
 
+#include "core/FishMotion.h"
+
 // Tuning of the ocean simulation. server/README.md lists these values and what they feel like.
 namespace gw::sim {
 
-// Arena of game space; z is height.
-constexpr double ARENA_MIN_X = -3790.0;
-constexpr double ARENA_MAX_X = 3790.0;
-constexpr double ARENA_MIN_Y = -2190.0;
-constexpr double ARENA_MAX_Y = 2190.0;
-constexpr double ARENA_MIN_Z = -240.0;
-constexpr double ARENA_MAX_Z = 680.0;
+// Arena of game space; z is height. Movement and its arena are shared with the client.
+constexpr double ARENA_MIN_X = FishMotion::ARENA_MIN_X;
+constexpr double ARENA_MAX_X = FishMotion::ARENA_MAX_X;
+constexpr double ARENA_MIN_Y = FishMotion::ARENA_MIN_Y;
+constexpr double ARENA_MAX_Y = FishMotion::ARENA_MAX_Y;
+constexpr double ARENA_MIN_Z = FishMotion::ARENA_MIN_Z;
+constexpr double ARENA_MAX_Z = FishMotion::ARENA_MAX_Z;
 // Spawns keep clear of the walls.
 constexpr double SPAWN_MARGIN = 150.0;
 
-// Movement matches the client's prediction so that reconciliation stays small.
-constexpr double BOOST_FACTOR = 1.75;
-constexpr double MIN_SPEED_FACTOR = 0.65;
-constexpr double STEER_RATE = 7.5;
-constexpr double COAST_RATE = 6.0;
-constexpr double STEER_THRESHOLD = 0.05;
-constexpr double STOP_SPEED = 2.5;
-
-constexpr int START_SCORE = 15;
+constexpr int START_SCORE = FishMotion::START_SCORE;
 constexpr int MAX_SCORE = 99999;
 // Size factor = 1 + growth * GROWTH_PER_ROOT * (sqrt(score) - sqrt(15)), capped.
 constexpr double GROWTH_PER_ROOT = 0.12;
 constexpr double MAX_SCALE = 4.5;
-
-// Boosting is allowed above the start score or shortly after being bitten, and burns score.
-constexpr double BOOST_COST_PER_SECOND = 4.0;
-constexpr double BITTEN_BOOST_WINDOW = 1.5;
 
 // Health: 100 at size 1, more for bigger fish; regrows after a quiet spell.
 constexpr double BASE_MAX_HP = 100.0;

@@ -160,7 +160,7 @@ private Q_SLOTS:
         p.sim.step(DT);
         QCOMPARE(p.events_of(SimEvent::Type::BiteDamage), 1);
         QVERIFY(small.hp < hp_before);
-        QVERIFY(small.since_bitten < BITTEN_BOOST_WINDOW);
+        QVERIFY(small.since_bitten < FishMotion::BITTEN_BOOST_WINDOW);
 
         bool eaten = false;
         for (int i = 0; i < 200 && !eaten; ++i) {
@@ -253,7 +253,7 @@ private Q_SLOTS:
         a.since_bitten = 0.0;
         p.sim.step(DT);
         QVERIFY(a.boosting);
-        run(p.sim, BITTEN_BOOST_WINDOW + 0.1);
+        run(p.sim, FishMotion::BITTEN_BOOST_WINDOW + 0.1);
         QVERIFY(!a.boosting);
         // Boost without a direction is no boost.
         p.sim.restore(a.id, a.pos, 80, 100);
