@@ -28,7 +28,8 @@ void RoomStepper::step(RoomRegistry& rooms, const QHash<QString, std::vector<Cli
         if (owner == _room_workers.end()) {
             owner = _room_workers.insert(room->id(), _next_room_worker++ % workers);
         }
-        work[std::size_t(*owner)].push_back({room.get(), members.value(room->id()), false, {}, {}});
+        work[std::size_t(*owner)].push_back(
+            {room.get(), members.value(room->id()), false, {}, {}, {}});
     }
     const auto step_rooms = [&](int worker) {
         TickEncoder& encoder = *_encoders[std::size_t(worker)];
@@ -62,22 +63,31 @@ void RoomStepper::_step_room(RoomWork& work, TickEncoder& encoder, double dt) {
         }
         encoder.begin(room.sim());
         if (full) {
-            work.full = QString::fromUtf8(encoder.full_frame());
+            work.full = QString::fromUtf8(encoder.full_body());
         }
         if (added && !work.full_due) {
-            work.added = QString::fromUtf8(encoder.added_frame());
+            work.added = QString::fromUtf8(encoder.added_body());
+        }
+        const sim::OceanSim& sim = room.sim();
+        work.frames.reserve(work.members.size());
+        for (const ClientLink* c : work.members) {
+            const sim::SimFish* fish = sim.find(c->player_id);
+            work.frames.push_back(
+                TickEncoder::frame(sim.tick(), fish != nullptr ? fish->input_seq : 0,
+                                   work.full_due || c->needs_full_foods ? work.full : work.added));
         }
     }
     room.sim().clear_tick_outputs();
 }
 
 void RoomStepper::_send_ticks(const RoomWork& work, const UnsentBudget& unsent) {
-    for (ClientLink* c : work.members) {
+    for (std::size_t i = 0; i < work.members.size(); ++i) {
+        ClientLink* c = work.members[i];
         if (!unsent.has_room(*c)) {
             c->needs_full_foods = true;
             continue;
         }
-        c->out->send(work.full_due || c->needs_full_foods ? work.full : work.added);
+        c->out->send(work.frames[i]);
         c->needs_full_foods = false;
     }
 }

@@ -39,6 +39,8 @@ private:
         bool full_due = false;
         QString full;
         QString added;
+        // Each member's frame, in the order of the members.
+        std::vector<QString> frames;
     };
 
     static void _step_room(RoomWork& work, TickEncoder& encoder, double dt);

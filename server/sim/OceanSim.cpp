@@ -147,9 +147,18 @@ int OceanSim::player_count() const {
         std::count_if(_fishes.begin(), _fishes.end(), [](const SimFish& f) { return !f.bot; }));
 }
 
-void OceanSim::set_input(const QString& id, const MoveInput& input) {
+void OceanSim::set_input(const QString& id, const MoveInput& input, qint64 seq) {
     if (SimFish* f = find(id)) {
-        f->input = input;
+        f->pending_input = input;
+        f->pending_seq = seq;
+        f->has_pending = true;
+    }
+}
+
+void OceanSim::restart_inputs(const QString& id) {
+    if (SimFish* f = find(id)) {
+        f->input_seq = 0;
+        f->has_pending = false;
     }
 }
 
@@ -281,8 +290,14 @@ void OceanSim::step(double dt) {
         return;
     }
     _time += dt;
+    ++_tick;
 
     for (SimFish& f : _fishes) {
+        if (f.has_pending) {
+            f.input = f.pending_input;
+            f.input_seq = f.pending_seq;
+            f.has_pending = false;
+        }
         f.since_bitten += dt;
         f.bite_cooldown = std::max(0.0, f.bite_cooldown - dt);
         f.invulnerable = std::max(0.0, f.invulnerable - dt);

@@ -30,7 +30,13 @@ struct SimFish {
     double respawn_timer = 0.0;
     double invulnerable = 0.0;
     bool boosting = false;
+    // The input in effect and the sequence number it came with (0 before any); a newer one
+    // waits for the start of the next step.
     MoveInput input;
+    qint64 input_seq = 0;
+    MoveInput pending_input;
+    qint64 pending_seq = 0;
+    bool has_pending = false;
     double since_bitten = 1e9;
     double bite_cooldown = 0.0;
     double boost_debt = 0.0;
@@ -69,7 +75,10 @@ public:
     SimFish* find(const QString& id);
     const SimFish* find(const QString& id) const;
 
-    void set_input(const QString& id, const MoveInput& input);
+    // Queues steering for the start of the next step; of several, the newest is applied.
+    void set_input(const QString& id, const MoveInput& input, qint64 seq);
+    // Forgets which inputs were applied, for a new link that counts its own from the start.
+    void restart_inputs(const QString& id);
     // Brings a dead fish back at once; a living one is left alone.
     bool respawn_now(const QString& id);
     // Credits minnows the client saw eaten, as many as the fish can plausibly have eaten.
@@ -90,6 +99,8 @@ public:
 
     int player_count() const;
     double time() const { return _time; }
+    // Steps taken so far: the number of the tick that describes the present state.
+    qint64 tick() const { return _tick; }
     Rng& rng() { return _rng; }
 
     static double scale_for(int score, double growth);
@@ -112,6 +123,7 @@ private:
     Rng _rng;
     int _food_target;
     double _time = 0.0;
+    qint64 _tick = 0;
     qint64 _next_food_id = 1;
     int _next_bot = 1;
     std::vector<SimFish> _fishes;

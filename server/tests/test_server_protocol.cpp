@@ -6,6 +6,8 @@
 #include "server/rooms/RoomRegistry.h"
 #include "server/sim/SimValues.h"
 
+#include "core/FishMotion.h"
+
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -728,6 +730,66 @@ private Q_SLOTS:
                     {QStringLiteral("count"), 2}}));
         QVERIFY(QTest::qWaitFor([&] { return fish->score == 19; }, 5000));
         QCOMPARE(fish->input.mx, 0.6);
+    }
+
+    void ticks_count_up_and_acknowledge_the_applied_input() {
+        Client c(_port);
+        Client other(_port);
+        QVERIFY(c.wait_open() && other.wait_open());
+        const QString me = c.auth(QStringLiteral("p_acked00001"));
+        const QString them = other.auth(QStringLiteral("p_acked00002"));
+        QVERIFY(c.join(QStringLiteral("perm_coral")));
+        QVERIFY(other.join(QStringLiteral("perm_coral")));
+        const auto number = [](const QJsonObject& data, const char* key) {
+            return data.value(QLatin1StringView(key)).toInteger(-1);
+        };
+        qint64 last_tick = -1;
+        for (int i = 0; i < 5; ++i) {
+            const auto t = c.next(QStringLiteral("game_tick"));
+            QVERIFY(t);
+            QCOMPARE(number(tick_data(*t), "ackSeq"), 0);
+            const qint64 tick = number(tick_data(*t), "tick");
+            QVERIFY(last_tick < 0 || tick == last_tick + 1);
+            last_tick = tick;
+        }
+
+        const auto steer = [&](int seq, double mx) {
+            c.send(obj({{QStringLiteral("action"), QStringLiteral("input")},
+                        {QStringLiteral("seq"), seq},
+                        {QStringLiteral("mx"), mx},
+                        {QStringLiteral("my"), 0.0},
+                        {QStringLiteral("mz"), 0.0}}));
+        };
+        steer(5, 1.0);
+        // The first tick that acknowledges the input shows the one step it was applied in.
+        const auto acked = tick_where(c, [&](const QJsonObject& d) {
+            const qint64 ack = number(d, "ackSeq");
+            return ack != 0 || !fish_in(d, me) ||
+                   fish_in(d, me)->value(QLatin1StringView("vx")).toDouble() != 0.0;
+        });
+        QVERIFY(acked);
+        QCOMPARE(number(*acked, "ackSeq"), 5);
+        const double one_step =
+            220.0 * (1.0 - std::exp(-FishMotion::STEER_RATE * FishMotion::STEP_S));
+        QVERIFY(std::abs(fish_in(*acked, me)->value(QLatin1StringView("vx")).toDouble() -
+                         one_step) < 0.01);
+
+        // Stale and replayed numbers are ignored, and so is their steering.
+        steer(3, -1.0);
+        steer(5, -1.0);
+        for (int i = 0; i < 4; ++i) {
+            const auto t = c.next(QStringLiteral("game_tick"));
+            QVERIFY(t);
+            QCOMPARE(number(tick_data(*t), "ackSeq"), 5);
+            QVERIFY(fish_in(tick_data(*t), me)->value(QLatin1StringView("vx")).toDouble() > 0.0);
+        }
+        steer(6, -1.0);
+        QVERIFY(tick_where(
+            c, [&](const QJsonObject& d) { return number(d, "ackSeq") == 6; }, 10));
+        // Each member hears of its own inputs only.
+        const auto theirs = other.next(QStringLiteral("game_tick"));
+        QVERIFY(theirs && fish_in(tick_data(*theirs), them));
+        QCOMPARE(number(tick_data(*theirs), "ackSeq"), 0);
     }
 
     void fish_eats_fish_then_respawns_on_request() {

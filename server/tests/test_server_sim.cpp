@@ -377,8 +377,10 @@ private Q_SLOTS:
         }
         TickEncoder enc;
         enc.begin(sim);
-        const QByteArray full = enc.full_frame();
-        const QByteArray added = enc.added_frame();
+        const QByteArray full =
+            TickEncoder::frame(sim.tick(), 41, QString::fromUtf8(enc.full_body())).toUtf8();
+        const QByteArray added =
+            TickEncoder::frame(sim.tick(), 0, QString::fromUtf8(enc.added_body())).toUtf8();
         QVERIFY2(full.size() < MAX_TICK_FRAME_BYTES, qPrintable(QString::number(full.size())));
 
         QJsonParseError err{};
@@ -386,6 +388,8 @@ private Q_SLOTS:
         QCOMPARE(err.error, QJsonParseError::NoError);
         const QJsonObject fd = f.value(QLatin1StringView("data")).toObject();
         QCOMPARE(fd.value(QLatin1StringView("foodsFull")).toBool(), true);
+        QCOMPARE(fd.value(QLatin1StringView("tick")).toInteger(), 20);
+        QCOMPARE(fd.value(QLatin1StringView("ackSeq")).toInteger(), 41);
         QCOMPARE(fd.value(QLatin1StringView("foods")).toArray().size(),
                  qsizetype(sim.foods().size()));
         QCOMPARE(fd.value(QLatin1StringView("fishes")).toArray().size(), 72);
