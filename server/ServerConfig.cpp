@@ -40,7 +40,8 @@ std::optional<ServerConfig> ServerConfig::parse(const QStringList& args, QString
                                        .arg(QLatin1StringView(ServerConfig::ADMIN_KEY_ENV)),
                                    QStringLiteral("KEY"));
     const QCommandLineOption lag({QStringLiteral("fake-lag-ms")},
-                                 QStringLiteral("Delay every realtime frame sent by N ms."),
+                                 QStringLiteral("Delay every realtime frame by N ms each way "
+                                                "(a round trip of 2N)."),
                                  QStringLiteral("N"), QStringLiteral("0"));
     const QCommandLineOption jitter(
         {QStringLiteral("fake-jitter-ms")},

@@ -1174,6 +1174,58 @@ private Q_SLOTS:
         QCOMPARE(tick_data(*first).value(QLatin1StringView("foodsFull")).toBool(), true);
     }
 
+    void fake_lag_holds_inputs_too_data() {
+        QTest::addColumn<int>("lag");
+        QTest::addColumn<int>("jitter");
+        QTest::newRow("steady") << 200 << 0;
+        QTest::newRow("jittered") << 200 << 60;
+    }
+    void fake_lag_holds_inputs_too() {
+        QFETCH(int, lag);
+        QFETCH(int, jitter);
+        ServerConfig config;
+        config.port = 0;
+        config.seed = 5;
+        config.fake_lag_ms = lag;
+        config.fake_jitter_ms = jitter;
+        GameServer distant(config);
+        const quint16 port = distant.listen();
+        QVERIFY(port != 0);
+        Client c(port);
+        QVERIFY(c.wait_open());
+        QVERIFY(!c.auth(QStringLiteral("p_distant002")).isEmpty());
+        QVERIFY(c.join(QStringLiteral("perm_coral")));
+        QVERIFY(c.next(QStringLiteral("game_tick")));
+        const auto ack_of = [](const QJsonObject& tick) {
+            return tick_data(tick).value(QLatin1StringView("ackSeq")).toInteger(-1);
+        };
+        QElapsedTimer waited;
+        waited.start();
+        // A burst of inputs: each is acknowledged a round trip later at the earliest, in order.
+        for (int seq = 2; seq <= 6; ++seq) {
+            c.send(obj({{QStringLiteral("action"), QStringLiteral("input")},
+                        {QStringLiteral("seq"), seq},
+                        {QStringLiteral("mx"), 1.0},
+                        {QStringLiteral("my"), 0.0},
+                        {QStringLiteral("mz"), 0.0}}));
+            QTest::qWait(5);
+        }
+        qint64 first_ack_ms = -1;
+        qint64 last_ack = 0;
+        for (int i = 0; i < 80 && last_ack < 6; ++i) {
+            const auto t = c.next(QStringLiteral("game_tick"));
+            QVERIFY(t);
+            const qint64 ack = ack_of(*t);
+            QVERIFY(ack >= last_ack);
+            if (ack > 0 && first_ack_ms < 0) {
+                first_ack_ms = waited.elapsed();
+            }
+            last_ack = ack;
+        }
+        QCOMPARE(last_ack, 6);
+        QVERIFY2(first_ack_ms >= 2 * (lag - jitter), qPrintable(QString::number(first_ack_ms)));
+    }
+
     void config_flags_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<bool>("accepted");
