@@ -223,10 +223,16 @@ QMatrix4x4 Fish3D::handle_xf(FishHandle h) const {
     return m;
 }
 
-void Fish3D::_apply_snapshot(const SnapshotFields& s) {
+void Fish3D::_apply_snapshot(const SnapshotFields& s, std::optional<double> stamp_s) {
     target_position = v3(s.px.value_or(pos3d_game.x()), s.py.value_or(pos3d_game.y()),
                          s.pz.value_or(pos3d_game.z()));
     const bool was_initialised = _initialised;
+    if (!is_local_player && (s.px || s.py || s.pz)) {
+        if (!_initialised) {
+            _track.clear();
+        }
+        _track.add(stamp_s.value_or(_clock), target_position, v3(s.vx, s.vy, s.vz));
+    }
     if (!_initialised) {
         pos3d_game = target_position;
         _initialised = true;
@@ -410,6 +416,9 @@ struct Watched {
 
 void Fish3D::process(double dt) {
     _animated = false;
+    if (!_clock_driven) {
+        _clock += clamp_dt(dt);
+    }
     if (!is_preview && !is_alive) {
         return;
     }
@@ -421,9 +430,15 @@ void Fish3D::process(double dt) {
     };
     const Watched before = watch();
     if (is_preview) {
-        _process_preview(clamp_dt(dt));
+        substep(dt, [this](double piece) { _process_preview(piece); });
     } else {
-        _process_arena(clamp_dt(dt));
+        if (!is_local_player && !_track.empty()) {
+            const SnapshotTrack::Sample drawn = _track.at(_clock - INTERPOLATION_DELAY_S);
+            pos3d_game = drawn.pos;
+            current_velocity = drawn.vel;
+        }
+        _world_position = to_world(pos3d_game);
+        substep(dt, [this](double piece) { _process_arena(piece); });
     }
     const Watched after = watch();
     Q_EMIT position_changed();
@@ -509,12 +524,6 @@ void Fish3D::_set_jaw_turn(double z) {
 }
 
 void Fish3D::_process_arena(double dt) {
-    if (!is_local_player) {
-        const QVector3D goal = target_position + current_velocity * 0.035f;
-        pos3d_game = exp_approach(pos3d_game, goal, 12, dt);
-    }
-    _world_position = to_world(pos3d_game);
-
     double d2 = 0;
     if (!is_local_player && _camera) {
         d2 = (*_camera - _world_position).lengthSquared();

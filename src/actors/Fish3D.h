@@ -1,6 +1,7 @@
 #pragma once
 
 #include "actors/FishModelBuilder.h"
+#include "actors/SnapshotTrack.h"
 #include "core/Rng.h"
 
 #include <QColor>
@@ -106,6 +107,8 @@ class Fish3D : public QObject {
 public:
     static constexpr double WORLD_S = 0.04;
     static constexpr double VISUAL_SCALE = 1.1;
+    // Other fish are drawn this far behind the clock, between two of their snapshots.
+    static constexpr double INTERPOLATION_DELAY_S = 0.1;
 
     // Label, health bar and pop-up constants shared with the overlay.
     static constexpr double LABEL_UNITS_PER_PIXEL = 0.013;
@@ -149,14 +152,26 @@ public:
     double target_scale = 1.0;
     bool is_boosting = false;
 
-    // Works with any record that has the snapshot's field names (gw::FishSnapshot).
+    // Works with any record that has the snapshot's field names (gw::FishSnapshot). The
+    // snapshot holds at `stamp_s` on the actor's clock; without one, at the clock's time.
     template <class Snapshot>
-    void update_state(const Snapshot& s) {
+    void update_state(const Snapshot& s, std::optional<double> stamp_s = std::nullopt) {
         _apply_snapshot(SnapshotFields{s.px, s.py, s.pz, s.vx, s.vy, s.vz, s.facing, s.boost,
                                        s.scale, s.score, s.hp, s.max_hp, s.name, s.bot,
-                                       s.invulnerable, s.alive, s.fish_id});
+                                       s.invulnerable, s.alive, s.fish_id},
+                        stamp_s);
     }
-    void update_state(const SnapshotFields& s) { _apply_snapshot(s); }
+    void update_state(const SnapshotFields& s, std::optional<double> stamp_s = std::nullopt) {
+        _apply_snapshot(s, stamp_s);
+    }
+    // The clock that stamps snapshots and places other fish, in seconds. The actor sums its
+    // frame times unless its owner sets the clock, which it then does every frame.
+    void set_clock(double now_s) {
+        _clock = now_s;
+        _clock_driven = true;
+    }
+    double clock() const { return _clock; }
+    const SnapshotTrack& track() const { return _track; }
 
     Q_INVOKABLE void set_local_movement(const QVector3D& pos, const QVector3D& vel, bool boost,
                                         double cam_heading_deg = 0, double cam_pitch_deg = 0);
@@ -302,7 +317,7 @@ Q_SIGNALS:
     void death_played();
 
 private:
-    void _apply_snapshot(const SnapshotFields& s);
+    void _apply_snapshot(const SnapshotFields& s, std::optional<double> stamp_s);
     void _build_model();
     void _refresh_label();
     void _refresh_health();
@@ -318,6 +333,9 @@ private:
     std::function<void(const QString&)> _play_sound;
     std::optional<QVector3D> _camera;
     QObject* _attached = nullptr;
+    SnapshotTrack _track;
+    double _clock = 0;
+    bool _clock_driven = false;
 
     QString _fish_id = QStringLiteral("clownfish");
     std::shared_ptr<const FishModel> _model;

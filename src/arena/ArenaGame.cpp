@@ -226,10 +226,12 @@ void ArenaGame::process(double dt) {
     if (_world) {
         camera = _world->camera().pose().camera_world;
     }
+    const double now = _match.prediction.now();
     for (Fish3D* fish : _actors->actors()) {
         if (_world) {
             fish->set_camera_position(camera);
         }
+        fish->set_clock(now);
         fish->process(dt);
     }
     if (_world) {
@@ -309,8 +311,7 @@ void ArenaGame::set_boost_button(bool pressed) {
     _controls.boost_button = pressed;
     if (pressed) {
         Fish3D* fish = my_fish();
-        if (fish && (fish->current_score > ArenaMovement::MIN_BOOST_SCORE ||
-                     _match.recent_hurt_timer > 0)) {
+        if (fish && _match.prediction.may_boost(fish->current_score)) {
             _services->play_sound(QStringLiteral("boost"));
         }
     }

@@ -57,6 +57,9 @@ void ArenaMovement::turn_camera(double dx, double dy, double sensitivity) {
 void ArenaMovement::step(double raw_dt, const Controls& c, bool modal_showing) {
     const double dt = clamp_dt(raw_dt);
     _p.hud.process(raw_dt);
+    MatchState& match = _p.match;
+    OwnFishPrediction& prediction = match.prediction;
+    prediction.advance_clock(raw_dt);
 
     const QVector3D forward = camera_forward(camera_yaw, camera_pitch);
     const QVector3D right = camera_right(camera_yaw);
@@ -93,15 +96,13 @@ void ArenaMovement::step(double raw_dt, const Controls& c, bool modal_showing) {
     }
     _move_game = QVector3D(m.x(), m.z(), m.y());
 
-    MatchState& match = _p.match;
     Fish3D* fish = _p.my_fish ? _p.my_fish() : nullptr;
     const bool wanted = c.boost_button ||
                         (!modal_showing && c.pointer_captured && (c.mouse_left || c.mouse_right)) ||
                         c.boost_key;
     _boost_warn_cd = std::max(0.0, _boost_warn_cd - dt);
-    match.recent_hurt_timer = std::max(0.0, match.recent_hurt_timer - dt);
-    _boost_allowed = fish && (static_cast<double>(fish->current_score) > MIN_BOOST_SCORE ||
-                              match.recent_hurt_timer > 0);
+    // The server's rule on the predicted fish: above the start score, or just after a bite.
+    _boost_allowed = fish && prediction.may_boost(fish->current_score);
     if (wanted && !_boost_allowed && _boost_warn_cd <= 0) {
         _p.hud.show_celebration(_p.services.t(QStringLiteral("hud_boost_low")));
         _boost_warn_cd = BOOST_WARN_S;
@@ -109,17 +110,18 @@ void ArenaMovement::step(double raw_dt, const Controls& c, bool modal_showing) {
     _boost_in_effect = wanted && _boost_allowed && _move_game.lengthSquared() > 0.01f;
     _p.hud.set_boost_state(_boost_allowed, _boost_in_effect);
 
+    // The input goes out before the prediction steps: a step takes what was sent before it.
+    _send_input(dt);
+
     if (fish && fish->is_alive) {
         _predict(*fish, dt);
     }
-
-    _send_input(dt);
 
     if (OceanWorld3D* world = _p.world ? _p.world() : nullptr) {
         QVector3D target;
         double scale = 1.0;
         if (fish) {
-            target = match.has_local_init && fish->is_alive ? match.local_pos : fish->pos3d_game;
+            target = prediction.seeded() && fish->is_alive ? match.local_pos : fish->pos3d_game;
             scale = fish->target_scale;
         }
         world->update_tps_camera(Fish3D::to_world(target), camera_yaw, camera_pitch, scale, dt,
@@ -129,33 +131,21 @@ void ArenaMovement::step(double raw_dt, const Controls& c, bool modal_showing) {
 
 void ArenaMovement::_predict(Fish3D& fish, double dt) {
     MatchState& m = _p.match;
-    if (!m.has_local_init) {
-        m.local_pos = fish.pos3d_game;
-        m.reconcile_offset = QVector3D();
-        m.has_local_init = true;
-    }
+    OwnFishPrediction& prediction = m.prediction;
     const double size = fish.target_scale;
-    const double speed = species_speed(fish.fish_id()) *
-                         std::max(SIZE_FACTOR_FLOOR, 1.0 / std::sqrt(std::max(0.1, size))) *
-                         (_boost_in_effect ? BOOST_FACTOR : 1.0);
-    const QVector3D target_vel = _move_game * f(speed);
-    const double rate = _move_game.length() > 0.05f ? 7.5 : 6.0;
-    m.local_vel += (target_vel - m.local_vel) * f(approach_factor(rate, dt));
-    if (_move_game.isNull() && m.local_vel.length() < 2.5f) {
-        m.local_vel = QVector3D();
+    if (!prediction.seeded()) {
+        // No tick seeded it (a fish known from before this screen): it starts where it is shown.
+        OwnFishPrediction::ServerState here;
+        here.pos = {fish.pos3d_game.x(), fish.pos3d_game.y(), fish.pos3d_game.z()};
+        here.score = static_cast<int>(fish.current_score);
+        prediction.set_motion(species_speed(fish.fish_id()), size);
+        prediction.seed(here);
     }
-    m.local_pos += m.local_vel * f(dt);
-    if (m.reconcile_offset.lengthSquared() > 0.01f) {
-        QVector3D step = m.reconcile_offset * f(1.0 - std::exp(-3.5 * dt));
-        if (step.length() > f(CORRECTION_STEP_MAX)) {
-            step = step.normalized() * f(CORRECTION_STEP_MAX);
-        }
-        m.local_pos += step;
-        m.reconcile_offset -= step;
-    }
-    m.local_pos = QVector3D(std::clamp(m.local_pos.x(), f(ARENA_MIN_X), f(ARENA_MAX_X)),
-                            std::clamp(m.local_pos.y(), f(ARENA_MIN_Y), f(ARENA_MAX_Y)),
-                            std::clamp(m.local_pos.z(), f(ARENA_MIN_Z), f(ARENA_MAX_Z)));
+    prediction.step();
+    const Vec3d drawn = FishMotion::clamp_to_arena(prediction.drawn_position());
+    const Vec3d vel = prediction.drawn_velocity();
+    m.local_pos = QVector3D(f(drawn.x), f(drawn.y), f(drawn.z));
+    m.local_vel = QVector3D(f(vel.x), f(vel.y), f(vel.z));
     fish.set_local_movement(m.local_pos, m.local_vel, _boost_in_effect, camera_yaw, camera_pitch);
 
     OceanWorld3D* world = _p.world ? _p.world() : nullptr;
@@ -192,9 +182,11 @@ void ArenaMovement::_send_input(double dt) {
         m.last_sent_boost = _boost_in_effect;
         ++_input_seq;
         ++m.inputs_sent;
-        _p.services.send_input(_input_seq, static_cast<double>(_move_game.x()),
-                               static_cast<double>(_move_game.y()), camera_yaw * PI / 180.0,
-                               _boost_in_effect, static_cast<double>(_move_game.z()));
+        const auto mx = static_cast<double>(_move_game.x());
+        const auto my = static_cast<double>(_move_game.y());
+        const auto mz = static_cast<double>(_move_game.z());
+        m.prediction.record_input(_input_seq, FishMotion::Input{mx, my, mz, _boost_in_effect});
+        _p.services.send_input(_input_seq, mx, my, camera_yaw * PI / 180.0, _boost_in_effect, mz);
     }
 }
 

@@ -14,22 +14,15 @@ class OceanWorld3D;
 struct MatchState;
 
 // The per-frame loop of a match: the move vector from keys and joystick relative to the camera,
-// the boost rules, the prediction of the own fish with the server correction fed in, hoops and
-// minnows, the steering input sent at a fixed rate, and the follow camera. It allocates nothing
-// beyond the input message.
+// the boost rules, the steering input sent at a fixed rate, the prediction of the own fish
+// (OwnFishPrediction, stepped as the server steps), hoops and minnows, and the follow camera. It
+// allocates nothing beyond the input message.
 class ArenaMovement {
 public:
-    static constexpr double ARENA_MIN_X = -3790, ARENA_MAX_X = 3790;
-    static constexpr double ARENA_MIN_Y = -2190, ARENA_MAX_Y = 2190;
-    static constexpr double ARENA_MIN_Z = -240, ARENA_MAX_Z = 680;
     static constexpr double BASE_SPEED = 240;
-    static constexpr double BOOST_FACTOR = 1.75;
-    static constexpr double SIZE_FACTOR_FLOOR = 0.65;
-    static constexpr double MIN_BOOST_SCORE = 15;
     static constexpr double BOOST_WARN_S = 2.5;
     static constexpr double INPUT_PERIOD_S = 0.033;
     static constexpr double DIRECTION_CHANGE = 0.22;
-    static constexpr double CORRECTION_STEP_MAX = 6.0;
     static constexpr double PITCH_MIN = -45, PITCH_MAX = 48;
 
     // What the player holds this frame.

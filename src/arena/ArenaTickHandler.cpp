@@ -3,6 +3,7 @@
 #include "actors/Fish3D.h"
 #include "actors/FoodBatch3D.h"
 #include "arena/ArenaHud.h"
+#include "arena/ArenaMovement.h"
 #include "arena/ArenaServices.h"
 #include "arena/FishActorList.h"
 #include "arena/MatchState.h"
@@ -10,6 +11,7 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <limits>
 
 namespace gw {
 
@@ -29,6 +31,7 @@ void ArenaTickHandler::_pulse_fov(double amount) {
 
 void ArenaTickHandler::on_game_tick(const GameTick& tick) {
     ++_p.match.ticks_applied;
+    const double stamp = _timeline.stamp(tick.tick, _p.match.prediction.now());
     _p.actors.begin_pass();
     for (const FishSnapshot& s : tick.fishes) {
         Fish3D* actor = _p.actors.find(s.id);
@@ -54,10 +57,10 @@ void ArenaTickHandler::on_game_tick(const GameTick& tick) {
             own = true;
         }
         if (own) {
-            _apply_own(*actor, s);
+            _apply_own(*actor, s, tick, stamp);
         } else {
             actor->is_local_player = false;
-            actor->update_state(s);
+            actor->update_state(s, stamp);
         }
     }
     _p.actors.drop_unseen([this](Fish3D* gone) {
@@ -82,7 +85,8 @@ void ArenaTickHandler::on_game_tick(const GameTick& tick) {
     if (_my_fish) {
         MatchState& m = _p.match;
         if (_my_fish->is_alive) {
-            _p.services.update_resume_state(m.has_local_init ? m.local_pos : _my_fish->pos3d_game,
+            _p.services.update_resume_state(m.prediction.seeded() ? m.local_pos
+                                                                  : _my_fish->pos3d_game,
                                             _my_fish->current_score, _my_fish->hp);
         }
         m.match_best_score = std::max(m.match_best_score, _my_fish->current_score);
@@ -108,31 +112,41 @@ void ArenaTickHandler::refresh_own_hud() {
     _p.hud.update_hp_hud(_my_fish->hp, _my_fish->max_hp);
 }
 
-void ArenaTickHandler::_apply_own(Fish3D& actor, const FishSnapshot& s) {
+void ArenaTickHandler::_apply_own(Fish3D& actor, const FishSnapshot& s, const GameTick& tick,
+                                  double stamp) {
     MatchState& m = _p.match;
+    OwnFishPrediction& prediction = m.prediction;
     const bool previous_alive = _my_fish && _my_fish->is_alive;
     _my_fish = &actor;
     actor.is_local_player = true;
 
-    const QVector3D server_pos(static_cast<float>(s.px.value_or(0.0)),
-                               static_cast<float>(s.py.value_or(0.0)),
-                               static_cast<float>(s.pz.value_or(0.0)));
-    const QVector3D server_vel(static_cast<float>(s.vx), static_cast<float>(s.vy),
-                               static_cast<float>(s.vz));
+    OwnFishPrediction::ServerState state;
+    state.pos = {s.px.value_or(0.0), s.py.value_or(0.0), s.pz.value_or(0.0)};
+    state.vel = {s.vx, s.vy, s.vz};
+    state.score = static_cast<int>(std::clamp<qint64>(s.score.value_or(actor.current_score), 0,
+                                                      std::numeric_limits<int>::max()));
+    state.boost = s.boost;
+    state.tick = tick.tick;
+    state.ack_seq = tick.ack_seq;
+    prediction.set_motion(ArenaMovement::species_speed(s.fish_id.value_or(actor.fish_id())),
+                          s.scale);
     if (!previous_alive && s.alive) {
-        m.has_local_init = false;
+        prediction.unseed();
     }
-    if (!m.has_local_init && s.alive) {
-        m.local_pos = server_pos;
-        m.local_vel = server_vel;
-        m.reconcile_offset = QVector3D();
-        m.has_local_init = true;
-        actor.pos3d_game = server_pos;
+    if (s.alive && !prediction.seeded()) {
+        prediction.seed(state);
+        const Vec3d drawn = prediction.drawn_position();
+        m.local_pos = QVector3D(static_cast<float>(drawn.x), static_cast<float>(drawn.y),
+                                static_cast<float>(drawn.z));
+        actor.pos3d_game = m.local_pos;
     } else if (s.alive) {
-        _reconcile(server_pos, server_vel);
+        const OwnFishPrediction::Outcome out = prediction.reconcile(state);
+        m.recon_errors.push_back(out.error);
+        m.snaps += out.snapped ? 1 : 0;
+        m.acknowledged_ticks += out.acknowledged ? 1 : 0;
     }
 
-    actor.update_state(s);
+    actor.update_state(s, stamp);
 
     if (!s.alive) {
         _p.hud.show_respawn(s.respawn_timer);
@@ -145,29 +159,6 @@ void ArenaTickHandler::_apply_own(Fish3D& actor, const FishSnapshot& s) {
             _p.set_pointer_captured(true);
         }
     }
-}
-
-void ArenaTickHandler::_reconcile(const QVector3D& server_pos, const QVector3D& server_vel) {
-    MatchState& m = _p.match;
-    const QVector3D target = server_pos + server_vel * static_cast<float>(LATENCY_LEAD_S);
-    const QVector3D delta = target - m.local_pos;
-    const double error = static_cast<double>(delta.length());
-    m.recon_errors.push_back(error);
-    const double dead_zone = m.last_sent_boost ? DEAD_ZONE_BOOST : DEAD_ZONE;
-    if (error > SNAP_DISTANCE) {
-        m.local_pos = target;
-        m.local_vel = server_vel;
-        m.reconcile_offset = QVector3D();
-        ++m.snaps;
-        return;
-    }
-    QVector3D goal;
-    if (error > dead_zone) {
-        const QVector3D direction = delta / static_cast<float>(std::max(0.001, error));
-        goal = direction *
-               static_cast<float>(std::min(CORRECTION_GAIN * (error - dead_zone), CORRECTION_MAX));
-    }
-    m.reconcile_offset += (goal - m.reconcile_offset) * static_cast<float>(CORRECTION_BLEND);
 }
 
 void ArenaTickHandler::_play_events(const std::vector<TickEvent>& events) {
@@ -211,7 +202,7 @@ void ArenaTickHandler::_play_events(const std::vector<TickEvent>& events) {
                 }
             }
             if (i_am_bitten) {
-                _p.match.recent_hurt_timer = RECENT_HURT_S;
+                _p.match.prediction.note_bitten();
                 _p.hud.flash_damage_vignette();
                 _p.services.play_sound(QStringLiteral("hurt"));
                 _pulse_fov(1.8);

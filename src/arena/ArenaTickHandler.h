@@ -1,5 +1,6 @@
 #pragma once
 
+#include "arena/TickTimeline.h"
 #include "network/GameTick.h"
 
 #include <QString>
@@ -19,20 +20,13 @@ struct MatchState;
 // Applies each coalesced game tick to the arena: one actor per fish, the own fish found by id (or
 // by nickname before the first match gives an id), the reconciliation of the prediction with the
 // server, the tick's events with their effects, the food field, the resume state, progress
-// reports and the HUD.
+// reports and the HUD. Other fish get their snapshots stamped with the time they hold, so they
+// are drawn between them.
 class ArenaTickHandler {
 public:
-    static constexpr double LATENCY_LEAD_S = 0.095;
-    static constexpr double DEAD_ZONE = 185.0;
-    static constexpr double DEAD_ZONE_BOOST = 260.0;
-    static constexpr double SNAP_DISTANCE = 540.0;
-    static constexpr double CORRECTION_GAIN = 0.35;
-    static constexpr double CORRECTION_MAX = 90.0;
-    static constexpr double CORRECTION_BLEND = 0.25;
     static constexpr double NEAR_FOOD_SQ = 1024.0;
     static constexpr double NEAR_BITE_SQ = 1225.0;
     static constexpr double NEAR_KILL_SQ = 1600.0;
-    static constexpr double RECENT_HURT_S = 1.5;
     static constexpr qint64 PROGRESS_STEP = 100;
 
     struct Parts {
@@ -57,14 +51,14 @@ public:
     Fish3D* my_fish() const { return _my_fish; }
 
 private:
-    void _apply_own(Fish3D& actor, const FishSnapshot& s);
-    void _reconcile(const QVector3D& server_pos, const QVector3D& server_vel);
+    void _apply_own(Fish3D& actor, const FishSnapshot& s, const GameTick& tick, double stamp);
     void _play_events(const std::vector<TickEvent>& events);
     void _pulse_fov(double amount);
     bool _is_me(const QString& id) const;
 
     Parts _p;
     Fish3D* _my_fish = nullptr;
+    TickTimeline _timeline;
 };
 
 } // namespace gw

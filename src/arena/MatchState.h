@@ -1,5 +1,7 @@
 #pragma once
 
+#include "arena/OwnFishPrediction.h"
+
 #include <QVector3D>
 #include <QtGlobal>
 #include <vector>
@@ -7,14 +9,13 @@
 namespace gw {
 
 // The state the tick handler and the movement loop share during one match: the own fish's
-// prediction and its correction, the match's progress counters, and figures for measurement.
+// prediction and where it is drawn, the match's progress counters, and figures for measurement.
 struct MatchState {
+    OwnFishPrediction prediction;
+    // The own fish as drawn this frame, game space.
     QVector3D local_pos;
     QVector3D local_vel;
-    QVector3D reconcile_offset;
-    bool has_local_init = false;
     bool last_sent_boost = false;
-    double recent_hurt_timer = 0;
     qint64 match_best_score = 15;
     qint64 match_kills = 0;
     qint64 reported_score = 15;
@@ -25,6 +26,8 @@ struct MatchState {
     qint64 snaps = 0;
     qint64 inputs_sent = 0;
     qint64 progress_reports = 0;
+    // Ticks whose acknowledgement placed the prediction's steps on the server's.
+    qint64 acknowledged_ticks = 0;
     std::vector<double> recon_errors; // one per reconciled tick, game units
 };
 

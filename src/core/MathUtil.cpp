@@ -5,9 +5,13 @@
 
 namespace gw {
 
-double clamp_dt(double dt) { return std::clamp(dt, 0.001, 0.05); }
+double clamp_dt(double dt) {
+    return std::clamp(dt, 0.001, MAX_FRAME_S);
+}
 
-double approach_factor(double k, double dt) { return 1.0 - std::exp(-k * dt); }
+double approach_factor(double k, double dt) {
+    return 1.0 - std::exp(-k * dt);
+}
 
 double exp_approach(double value, double goal, double k, double dt) {
     return value + (goal - value) * approach_factor(k, dt);
@@ -25,7 +29,9 @@ double wrap_angle(double a) {
     return r - PI;
 }
 
-double angle_difference(double from, double to) { return wrap_angle(to - from); }
+double angle_difference(double from, double to) {
+    return wrap_angle(to - from);
+}
 
 double exp_approach_angle(double value, double goal, double k, double dt) {
     return value + angle_difference(value, goal) * approach_factor(k, dt);
@@ -39,7 +45,9 @@ double smoothstep(double e0, double e1, double v) {
     return t * t * (3.0 - 2.0 * t);
 }
 
-double lerp(double a, double b, double t) { return a + (b - a) * t; }
+double lerp(double a, double b, double t) {
+    return a + (b - a) * t;
+}
 
 Rgba Rgba::from_hex(unsigned rgb, float alpha) {
     return {static_cast<float>((rgb >> 16u) & 0xffu) / 255.0f,

@@ -9,8 +9,27 @@ namespace gw {
 constexpr double PI = std::numbers::pi;
 constexpr double TAU = 2.0 * std::numbers::pi;
 
-// Frame time as most per-frame steps take it: clamped to [0.001, 0.05] s.
+// Frame time as per-frame steps take it: real time, with only a stall (a frame over
+// MAX_FRAME_S) cut to MAX_FRAME_S, so a game at 10 frames a second does not run in slow motion.
+constexpr double MAX_FRAME_S = 0.25;
+// Steps that are only stable for short times take a long frame in pieces of at most this.
+constexpr double SUBSTEP_S = 0.05;
 double clamp_dt(double dt);
+
+// Runs step(piece) over clamp_dt(dt) in equal pieces of at most SUBSTEP_S; answers how many.
+template <class Step>
+int substep(double dt, Step&& step) {
+    const double total = clamp_dt(dt);
+    int pieces = 1;
+    while (total > SUBSTEP_S * pieces) {
+        ++pieces;
+    }
+    const double piece = total / pieces;
+    for (int i = 0; i < pieces; ++i) {
+        step(piece);
+    }
+    return pieces;
+}
 
 // Fraction of the remaining distance covered in one frame by an exponential approach at rate k.
 double approach_factor(double k, double dt);

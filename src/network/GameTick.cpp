@@ -408,6 +408,10 @@ GameTick read_game_tick(simdjson::dom::object data) {
                                                   simdjson::dom::object o) {
                     out.push_back(read_leader(o, static_cast<qint64>(out.size()) + 1));
                 }).value_or(std::vector<LeaderboardEntry>{});
+        } else if (is(k, "tick")) {
+            tick.tick = whole_fast(v);
+        } else if (is(k, "ackSeq")) {
+            tick.ack_seq = whole_fast(v);
         }
     }
     return tick;

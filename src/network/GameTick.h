@@ -81,6 +81,10 @@ struct GameTick {
     std::optional<std::vector<FoodItem>> foods;
     std::optional<std::vector<FoodItem>> added_foods;
     std::vector<LeaderboardEntry> leaderboard;
+    // The server's step number, and the last input `seq` it applied for this player (0 before
+    // any); absent from servers that do not acknowledge inputs.
+    std::optional<qint64> tick;
+    std::optional<qint64> ack_seq;
 
     // The rule of the match controller: a missing "foodsFull" counts as true.
     bool applies_full_food_list() const { return foods.has_value() && foods_full.value_or(true); }

@@ -16,7 +16,7 @@ namespace gw {
 // - with no full list, `added_foods` the additions of all ticks in order, when there are any.
 // A food eaten after it was listed in the fold is taken out of the list it came in, since the
 // arena plays the events before it applies the food lists. Everything else (fishes,
-// leaderboard) is the newest tick's.
+// leaderboard, the step number and the acknowledged input) is the newest tick's.
 
 void TickFolder::add(GameTick&& tick, const QString& own_id) {
     _own_id = own_id;
@@ -124,6 +124,8 @@ void TickFolder::_absorb(GameTick&& tick) {
     _newest_foods_full = tick.foods_full;
     _fishes = std::move(tick.fishes);
     _leaderboard = std::move(tick.leaderboard);
+    _tick = tick.tick;
+    _ack_seq = tick.ack_seq;
 
     while (_fresh.size() > FRESH_TICKS) {
         FreshTick old = std::move(_fresh.front());
@@ -165,6 +167,8 @@ GameTick TickFolder::take() {
     GameTick result;
     result.fishes = std::move(_fishes);
     result.leaderboard = std::move(_leaderboard);
+    result.tick = _tick;
+    result.ack_seq = _ack_seq;
 
     std::vector<TickEvent> events = std::move(_kept);
     for (FreshTick& t : _fresh) {
@@ -199,6 +203,8 @@ void TickFolder::clear() {
     _count = 0;
     _fishes.clear();
     _leaderboard.clear();
+    _tick.reset();
+    _ack_seq.reset();
     _newest_foods_full.reset();
     _newest_foods.reset();
     _newest_has_added = false;

@@ -52,6 +52,8 @@ private:
 
     std::vector<FishSnapshot> _fishes;
     std::vector<LeaderboardEntry> _leaderboard;
+    std::optional<qint64> _tick;
+    std::optional<qint64> _ack_seq;
     std::optional<bool> _newest_foods_full;
     std::optional<std::vector<FoodItem>> _newest_foods;
     bool _newest_has_added = false;

@@ -109,13 +109,7 @@ void MinnowSchools::step_passive(double t, double dt) {
 int MinnowSchools::update_and_eat(double t, const QVector3D& player, const QVector3D& mouth,
                                   double size_factor, double frame_dt) {
     const double dt = clamp_dt(frame_dt);
-    const auto dtf = static_cast<float>(dt);
-    const double rf = flee_radius(size_factor);
-    const double re = eat_radius(size_factor);
-    const double re2 = re * re;
-    const double rf2 = rf * rf;
     int eaten = 0;
-
     for (School& s : _schools) {
         const QVector3D c = center_at(s, t);
         const QVector3D prev = s.center;
@@ -131,63 +125,75 @@ int MinnowSchools::update_and_eat(double t, const QVector3D& player, const QVect
             _rigid_step(s, c, c - prev, gathered);
             continue;
         }
+        substep(dt, [&](double piece) {
+            eaten += _step_near(s, c, player, mouth, size_factor, piece);
+        });
+    }
+    return eaten;
+}
 
-        for (std::size_t i = 0; i < s.members.size(); ++i) {
-            Minnow& m = s.members[i];
-            if (!m.alive) {
-                m.respawn -= dt;
-                if (m.respawn > 0.0) {
-                    continue;
-                }
-                m.alive = true;
-                m.flee_timer = 0.0;
-                m.pos = c + m.home_off;
-            }
-
-            // The mouth test includes equality; a fish swimming through eats with its body too.
-            if (static_cast<double>((mouth - m.pos).lengthSquared()) <= re2 ||
-                static_cast<double>((player - m.pos).lengthSquared()) <= 0.72 * re2) {
-                m.alive = false;
-                m.respawn = RESPAWN_S;
-                _write(s, i, 0.0001);
-                ++eaten;
+int MinnowSchools::_step_near(School& s, const QVector3D& c, const QVector3D& player,
+                              const QVector3D& mouth, double size_factor, double dt) {
+    const auto dtf = static_cast<float>(dt);
+    const double re = eat_radius(size_factor);
+    const double re2 = re * re;
+    const double rf2 = flee_radius(size_factor) * flee_radius(size_factor);
+    int eaten = 0;
+    for (std::size_t i = 0; i < s.members.size(); ++i) {
+        Minnow& m = s.members[i];
+        if (!m.alive) {
+            m.respawn -= dt;
+            if (m.respawn > 0.0) {
                 continue;
             }
-
-            const QVector3D away = m.pos - player;
-            const double dd = static_cast<double>(away.lengthSquared());
-            m.flee_timer = std::max(0.0, m.flee_timer - dt);
-            if (dd < rf2) {
-                m.flee_timer = 1.6;
-            }
-
-            QVector3D goal;
-            if (m.flee_timer > 0.0 && dd > 0.001) {
-                const QVector3D dir = flee_direction(away);
-                goal = dir * 11.5f;
-            } else {
-                const QVector3D h = c + m.home_off - m.pos;
-                if (h.lengthSquared() > 0.5f) {
-                    goal = 1.4f * h;
-                    if (goal.length() > 5.2f) {
-                        goal = goal.normalized() * 5.2f;
-                    }
-                } else {
-                    goal = QVector3D(CRUISE, 0, 0);
-                }
-            }
-            m.vel = exp_approach(m.vel, goal, 7.5, dt);
-            QVector3D p = m.pos + m.vel * dtf;
-            p.setX(std::clamp(p.x(), static_cast<float>(-ocean::ARENA_X + 2),
-                              static_cast<float>(ocean::ARENA_X - 2)));
-            p.setZ(std::clamp(p.z(), static_cast<float>(-ocean::ARENA_Z + 2),
-                              static_cast<float>(ocean::ARENA_Z - 2)));
-            const double lo = _height(static_cast<double>(p.x()), static_cast<double>(p.z())) + 1.1;
-            const double hi = ocean::SURFACE_Y - 1.6;
-            p.setY(static_cast<float>(std::min(std::max(static_cast<double>(p.y()), lo), hi)));
-            m.pos = p;
-            _write(s, i);
+            m.alive = true;
+            m.flee_timer = 0.0;
+            m.pos = c + m.home_off;
         }
+
+        // The mouth test includes equality; a fish swimming through eats with its body too.
+        if (static_cast<double>((mouth - m.pos).lengthSquared()) <= re2 ||
+            static_cast<double>((player - m.pos).lengthSquared()) <= 0.72 * re2) {
+            m.alive = false;
+            m.respawn = RESPAWN_S;
+            _write(s, i, 0.0001);
+            ++eaten;
+            continue;
+        }
+
+        const QVector3D away = m.pos - player;
+        const double dd = static_cast<double>(away.lengthSquared());
+        m.flee_timer = std::max(0.0, m.flee_timer - dt);
+        if (dd < rf2) {
+            m.flee_timer = 1.6;
+        }
+
+        QVector3D goal;
+        if (m.flee_timer > 0.0 && dd > 0.001) {
+            const QVector3D dir = flee_direction(away);
+            goal = dir * 11.5f;
+        } else {
+            const QVector3D h = c + m.home_off - m.pos;
+            if (h.lengthSquared() > 0.5f) {
+                goal = 1.4f * h;
+                if (goal.length() > 5.2f) {
+                    goal = goal.normalized() * 5.2f;
+                }
+            } else {
+                goal = QVector3D(CRUISE, 0, 0);
+            }
+        }
+        m.vel = exp_approach(m.vel, goal, 7.5, dt);
+        QVector3D p = m.pos + m.vel * dtf;
+        p.setX(std::clamp(p.x(), static_cast<float>(-ocean::ARENA_X + 2),
+                          static_cast<float>(ocean::ARENA_X - 2)));
+        p.setZ(std::clamp(p.z(), static_cast<float>(-ocean::ARENA_Z + 2),
+                          static_cast<float>(ocean::ARENA_Z - 2)));
+        const double lo = _height(static_cast<double>(p.x()), static_cast<double>(p.z())) + 1.1;
+        const double hi = ocean::SURFACE_Y - 1.6;
+        p.setY(static_cast<float>(std::min(std::max(static_cast<double>(p.y()), lo), hi)));
+        m.pos = p;
+        _write(s, i);
     }
     return eaten;
 }

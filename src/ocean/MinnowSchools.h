@@ -57,7 +57,8 @@ public:
 
     // Rigid step of every school along its sweep.
     void step_passive(double t, double dt);
-    // Steering, fleeing and eating near the player; returns the minnows eaten.
+    // Steering, fleeing and eating near the player; returns the minnows eaten. A long frame is
+    // worked off in pieces, so minnows swim at the same pace at any frame rate.
     int update_and_eat(double t, const QVector3D& player, const QVector3D& mouth,
                        double size_factor, double frame_dt);
 
@@ -71,6 +72,8 @@ public:
 
 private:
     void _rigid_step(School& s, const QVector3D& c, const QVector3D& motion, double dt);
+    int _step_near(School& s, const QVector3D& c, const QVector3D& player, const QVector3D& mouth,
+                   double size_factor, double dt);
     void _write(School& s, std::size_t i, double scale_override = -1.0);
 
     HeightFn _height;

@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 
 using namespace gw;
 
@@ -120,42 +121,51 @@ private Q_SLOTS:
         QVERIFY(!_game->my_fish());
     }
 
-    // The own fish is seeded at the origin; the server then reports it at px with velocity vx.
+    // The own fish is seeded at rest at the origin; a server without acknowledgements then
+    // reports it at px. Tolerances are body lengths (80 units) times the size factor.
     void reconciliation_data() {
         QTest::addColumn<double>("px");
-        QTest::addColumn<double>("vx");
-        QTest::addColumn<bool>("boost");
-        QTest::addColumn<double>("start_offset");
-        QTest::addColumn<double>("offset");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<bool>("in_place");
         QTest::addColumn<bool>("snapped");
-        QTest::newRow("200 beyond the dead zone")
-            << 200.0 << 0.0 << false << 0.0 << 5.25 * 0.25 << false;
-        QTest::newRow("latency lead") << 190.5 << 100.0 << false << 0.0 << 5.25 * 0.25 << false;
-        QTest::newRow("200 with boost decays") << 200.0 << 0.0 << true << 4.0 << 3.0 << false;
-        QTest::newRow("inside the dead zone decays")
-            << 100.0 << 0.0 << false << 8.0 << 6.0 << false;
-        QTest::newRow("gain capped at 90") << 535.0 << 0.0 << false << 0.0 << 90.0 * 0.25 << false;
-        QTest::newRow("541 snaps") << 541.0 << 0.0 << false << 4.0 << 0.0 << true;
+        QTest::newRow("within a quarter body length") << 15.0 << 1.0 << true << false;
+        QTest::newRow("a big fish's quarter is bigger") << 35.0 << 2.0 << true << false;
+        QTest::newRow("beyond it: corrected") << 60.0 << 1.0 << false << false;
+        QTest::newRow("four body lengths still blend") << 315.0 << 1.0 << false << false;
+        QTest::newRow("beyond four body lengths: snap") << 330.0 << 1.0 << false << true;
+        QTest::newRow("a big fish snaps later") << 330.0 << 2.0 << false << false;
     }
     void reconciliation() {
         QFETCH(double, px);
-        QFETCH(double, vx);
-        QFETCH(bool, boost);
-        QFETCH(double, start_offset);
-        QFETCH(double, offset);
+        QFETCH(double, scale);
+        QFETCH(bool, in_place);
         QFETCH(bool, snapped);
         open();
         join();
-        MatchState& m = _game->match();
-        m.last_sent_boost = boost;
-        m.reconcile_offset = QVector3D(static_cast<float>(start_offset), 0, 0);
+        _game->process(0.02);
+        const QVector3D drawn = _game->match().local_pos;
         FishSnapshot s = fish("7", px);
-        s.vx = vx;
+        s.scale = scale;
         _game->_on_game_tick(tick_of({s}));
-        QVERIFY2(qAbs(m.reconcile_offset.x() - offset) < 1e-4,
-                 qPrintable(QString::number(static_cast<double>(m.reconcile_offset.x()))));
-        QCOMPARE(m.snaps, snapped ? 1 : 0);
-        QCOMPARE(m.local_pos.x(), snapped ? static_cast<float>(px + vx * 0.095) : 0.0f);
+        const OwnFishPrediction& p = _game->match().prediction;
+        QCOMPARE(_game->match().snaps, snapped ? 1 : 0);
+        QVERIFY(qAbs(_game->match().recon_errors.back() - px) < 1e-6);
+        const double after = p.drawn_position().x;
+        if (in_place) {
+            QCOMPARE(after, static_cast<double>(drawn.x()));
+            QCOMPARE(p.offset().x, 0.0);
+        } else if (snapped) {
+            QVERIFY(qAbs(after - px) < 1e-6);
+        } else {
+            // The prediction takes the server's place; the drawn fish glides there.
+            QVERIFY2(qAbs(after - static_cast<double>(drawn.x())) < 1e-6,
+                     qPrintable(QString::number(after)));
+            QVERIFY(qAbs(p.offset().x + px) < 1e-6);
+            for (int i = 0; i < 30; ++i) {
+                _game->process(1.0 / 60);
+            }
+            QVERIFY(qAbs(p.offset().x + px * std::exp(-10.0 * 0.5)) < 1e-3);
+        }
     }
 
     void death_and_reseed() {
@@ -181,7 +191,6 @@ private Q_SLOTS:
         QVERIFY(_game->key_pressed(Qt::Key_Return, 0, 0, false));
         QCOMPARE(_services->respawns, 2);
 
-        _game->match().local_pos = QVector3D(-999, 0, 0);
         _game->_on_game_tick(tick_of({fish("7", 1200, 40, 10)}));
         QVERIFY(!hud.respawn_visible());
         QVERIFY(hud.respawn_button_enabled());
@@ -237,7 +246,8 @@ private Q_SLOTS:
         _game->_on_game_tick(t);
         QCOMPARE(_game->hud()->vignette_opacity(), 0.34);
         QCOMPARE(_services->count_sound(QStringLiteral("hurt")), 1);
-        QCOMPARE(_game->match().recent_hurt_timer, 1.5);
+        // The bite opens the boost window at the start score, as on the server.
+        QVERIFY(_game->match().prediction.may_boost(15));
         QVERIFY(_game->my_fish()->hurt_flash() > 0);
     }
 

@@ -2,6 +2,7 @@
 #include "actors/Fish3D.h"
 #include "arena/ArenaGame.h"
 #include "arena/ArenaKeys.h"
+#include "arena/OwnFishPrediction.h"
 #include "arena/VirtualJoystick.h"
 #include "core/Storage.h"
 #include "ocean/OceanWorld3D.h"
@@ -144,12 +145,20 @@ private Q_SLOTS:
         }
         QCOMPARE(warnings, 2);
         QVERIFY(!_game->hud()->boost_allowed());
-        // Right after a bite boosting works for 1.5 s.
-        _game->match().recent_hurt_timer = 1.5;
+        // Right after a bite boosting works for 1.5 s of the server's time.
+        GameTick bitten = tick_of(own(0, 15));
+        TickEvent bite;
+        bite.type = TickEventType::BiteDamage;
+        bite.source = QStringLiteral("99");
+        bite.target = QStringLiteral("7");
+        bitten.events = std::vector<TickEvent>{bite};
+        _game->_on_game_tick(bitten);
         frames(1);
         QVERIFY(_services->inputs.back().boost);
         QVERIFY(_game->hud()->boost_allowed());
-        frames(95);
+        frames(72); // 1.2 s
+        QVERIFY(_services->inputs.back().boost);
+        frames(30);
         QVERIFY(!_services->inputs.back().boost);
     }
 
@@ -173,18 +182,22 @@ private Q_SLOTS:
         QCOMPARE(_services->inputs.back().seq, before + 1);
     }
 
-    void correction_is_fed_six_units_a_frame() {
+    // A correction fades at a rate per second, the same at any frame rate.
+    void correction_fades_per_second_data() {
+        QTest::addColumn<double>("fps");
+        QTest::newRow("10 fps") << 10.0;
+        QTest::newRow("60 fps") << 60.0;
+    }
+    void correction_fades_per_second() {
+        QFETCH(double, fps);
         open();
-        MatchState& m = _game->match();
-        m.reconcile_offset = QVector3D(100, 0, 0);
-        float previous = m.local_pos.x();
-        for (int i = 0; i < 10; ++i) {
-            _game->process(0.05);
-            QVERIFY(m.local_pos.x() - previous <= 6.0f + 1e-4f);
-            QVERIFY(m.local_pos.x() - previous > 5.9f);
-            previous = m.local_pos.x();
-        }
-        QVERIFY(qAbs(m.reconcile_offset.x() - 40.0f) < 1e-3f);
+        _game->_on_game_tick(tick_of(own(100)));
+        const OwnFishPrediction& p = _game->match().prediction;
+        QVERIFY(qAbs(p.offset().x + 100) < 1e-6);
+        frames(static_cast<int>(std::lround(fps / 2)), 1.0 / fps);
+        QVERIFY2(qAbs(p.offset().x + 100 * std::exp(-5.0)) < 1e-6,
+                 qPrintable(QString::number(p.offset().x)));
+        QVERIFY(qAbs(_game->match().local_pos.x() - 100 * (1 - std::exp(-5.0))) < 1e-3);
     }
 
     void bounds_data() {
@@ -198,8 +211,11 @@ private Q_SLOTS:
     void bounds() {
         QFETCH(QVector3D, start);
         QFETCH(QVector3D, clamped);
-        open();
-        _game->match().local_pos = start;
+        FishSnapshot s = own();
+        s.px = start.x();
+        s.py = start.y();
+        s.pz = start.z();
+        open(s);
         frames(1);
         QCOMPARE(_game->match().local_pos, clamped);
     }
@@ -229,7 +245,7 @@ private Q_SLOTS:
     }
 
     void capturing_click_is_consumed() {
-        open();
+        open(own(0, 100));
         _game->pause_pressed();
         QVERIFY(!_game->pointer_captured());
         QVERIFY2(!_game->pointer_moved(50, 0), "the pause card stops the camera");
@@ -238,7 +254,6 @@ private Q_SLOTS:
         QVERIFY(_game->pointer_pressed(Qt::LeftButton));
         QVERIFY(_game->pointer_captured());
         hold(Qt::Key_W);
-        _game->match().recent_hurt_timer = 0;
         frames(1);
         QVERIFY2(!_game->movement().boost_in_effect(), "the capturing click is not a boost");
     }
@@ -334,14 +349,17 @@ private Q_SLOTS:
         OceanWorld3D world;
         world.build();
         _game->set_world_object(&world);
-        open();
-        // Three minnows of school 0 at the predicted position, the rest far away.
+        // Three minnows of school 0 where the own fish is, the rest far away.
         auto& school = world.schools().schools()[0];
         const QVector3D c = world.schools().center_at(school, world.time());
         for (std::size_t i = 0; i < school.members.size(); ++i) {
             school.members[i].pos = i < 3 ? c : c + QVector3D(0, 0, 40);
         }
-        _game->match().local_pos = QVector3D(c.x() / 0.04f, c.z() / 0.04f, c.y() / 0.04f);
+        FishSnapshot at = own();
+        at.px = c.x() / 0.04f;
+        at.py = c.z() / 0.04f;
+        at.pz = c.y() / 0.04f;
+        open(at);
         frames(1, 0.001);
         QCOMPARE(_services->schools, std::vector<qint64>{3});
         QCOMPARE(_game->hud()->eat_banner_text(), QStringLiteral("+6"));

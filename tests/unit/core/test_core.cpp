@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 using namespace gw;
 
@@ -102,16 +104,15 @@ void TestCore::json_reads_data() {
     QTest::addColumn<QString>("s");
     QTest::newRow("missing") << QByteArray("{}") << qint64(-1) << -1.0 << true << "def";
     QTest::newRow("fractions cut toward zero")
-        << QByteArray(R"({"k":2.9,"r":2.5,"b":false,"s":"x"})") << qint64(2) << 2.5 << false
-        << "x";
-    QTest::newRow("negative fraction") << QByteArray(R"({"k":-2.9})") << qint64(-2) << -1.0
-                                       << true << "def";
-    QTest::newRow("wrong types")
-        << QByteArray(R"({"k":"5","r":"1.5","b":1,"s":7})") << qint64(-1) << -1.0 << true << "def";
+        << QByteArray(R"({"k":2.9,"r":2.5,"b":false,"s":"x"})") << qint64(2) << 2.5 << false << "x";
+    QTest::newRow("negative fraction")
+        << QByteArray(R"({"k":-2.9})") << qint64(-2) << -1.0 << true << "def";
+    QTest::newRow("wrong types") << QByteArray(R"({"k":"5","r":"1.5","b":1,"s":7})") << qint64(-1)
+                                 << -1.0 << true << "def";
     QTest::newRow("null") << QByteArray(R"({"k":null,"r":null,"b":null,"s":null})") << qint64(-1)
                           << -1.0 << true << "def";
-    QTest::newRow("huge") << QByteArray(R"({"k":1e300})") << qint64(9223372036854774784LL)
-                          << -1.0 << true << "def";
+    QTest::newRow("huge") << QByteArray(R"({"k":1e300})") << qint64(9223372036854774784LL) << -1.0
+                          << true << "def";
 }
 
 void TestCore::json_reads() {
@@ -161,7 +162,21 @@ void TestCore::storage_round_trip_and_atomic_replace() {
 
 void TestCore::math_helpers() {
     QCOMPARE(clamp_dt(0.0), 0.001);
-    QCOMPARE(clamp_dt(1.0), 0.05);
+    QCOMPARE(clamp_dt(0.1), 0.1);
+    QCOMPARE(clamp_dt(1.0), 0.25);
+    // A long frame is worked off in pieces of at most 0.05 s; only a stall loses time.
+    for (const auto& [dt, pieces, total] : {std::tuple{0.016, 1, 0.016}, std::tuple{0.1, 2, 0.1},
+                                            std::tuple{0.07, 2, 0.07}, std::tuple{3.0, 5, 0.25}}) {
+        double sum = 0, longest = 0;
+        QCOMPARE(substep(dt,
+                         [&](double piece) {
+                             sum += piece;
+                             longest = std::max(longest, piece);
+                         }),
+                 pieces);
+        QVERIFY(std::abs(sum - total) < 1e-12);
+        QVERIFY(longest <= SUBSTEP_S + 1e-12);
+    }
     QVERIFY(std::abs(exp_approach(0.0, 10.0, 5.0, 0.1) - 10.0 * (1.0 - std::exp(-0.5))) < 1e-12);
     // Shortest arc: from just below +pi to just above -pi is a small positive turn.
     QVERIFY(std::abs(angle_difference(PI - 0.1, -PI + 0.1) - 0.2) < 1e-12);

@@ -190,8 +190,14 @@ void TestRealtimeDecode::missing_tick_keys_are_absent() {
 
     // Keys of the wrong kind count as missing.
     const GameTick wrong = tick_of(
-        R"({"fishes":{},"events":"x","foods":{"id":1},"addedFoods":3,"foodsFull":1,"leaderboard":null})");
+        R"({"fishes":{},"events":"x","foods":{"id":1},"addedFoods":3,"foodsFull":1,"leaderboard":null,"tick":"9","ackSeq":[]})");
     QCOMPARE(wrong, GameTick{});
+
+    // The acknowledgement: the server's step and the last input it applied, 0 before any.
+    const GameTick acked = tick_of(R"({"tick":1204,"ackSeq":0})");
+    QCOMPARE(acked.tick, std::optional<qint64>(1204));
+    QCOMPARE(acked.ack_seq, std::optional<qint64>(0));
+    QVERIFY(!empty.tick && !empty.ack_seq);
 
     QVERIFY(tick_of(R"({"foods":[]})").applies_full_food_list());
     QVERIFY(!tick_of(R"({"foods":[],"foodsFull":false})").applies_full_food_list());

@@ -160,12 +160,16 @@ void TestTickFolder::single_tick_passes_unchanged() {
 void TestTickFolder::events_and_newest_keys() {
     std::vector<GameTick> in;
     in.push_back(tick_of(R"({"events":[{"type":"eat_food","source":"a","target":"1"}],
-        "fishes":[{"id":"a","score":10}],"leaderboard":[{"id":"a","score":10}]})"));
+        "fishes":[{"id":"a","score":10}],"leaderboard":[{"id":"a","score":10}],
+        "tick":41,"ackSeq":9})"));
     in.push_back(tick_of(R"({"events":"not a list","fishes":[{"id":"zz"}]})"));
     in.push_back(tick_of(R"({"events":[{"type":"bite_damage","source":"b","target":"a"},
         {"type":"eat_fish","source":"b","target":"a"}],
-        "fishes":[{"id":"b","score":30}],"leaderboard":[{"id":"b","score":30}]})"));
+        "fishes":[{"id":"b","score":30}],"leaderboard":[{"id":"b","score":30}],
+        "tick":43,"ackSeq":12})"));
     const GameTick got = fold_ticks(std::move(in));
+    QCOMPARE(got.tick, std::optional<qint64>(43));
+    QCOMPARE(got.ack_seq, std::optional<qint64>(12));
     QVERIFY(got.events);
     QCOMPARE(got.events->size(), size_t(3));
     QCOMPARE(got.events->at(0).target_food_id, std::optional<qint64>(1));
