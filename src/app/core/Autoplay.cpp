@@ -2,6 +2,8 @@
 
 #include "actors/Fish3D.h"
 #include "actors/SceneDraws.h"
+#include "app/core/AppRuntime.h"
+#include "app/core/FrameDriver.h"
 #include "app/core/GameWindow.h"
 #include "app/core/ScreenManager.h"
 #include "app/core/ScreensTour.h"
@@ -11,6 +13,7 @@
 #include "network/NetworkManager.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -175,16 +178,35 @@ QByteArray Autoplay::Report::to_json() const {
     o.insert(QStringLiteral("endedBy"), ended_by);
     o.insert(QStringLiteral("roomClosedShown"), room_closed_shown);
     o.insert(QStringLiteral("worldDrawn"), world_drawn);
+    o.insert(QStringLiteral("frameCap"), r2(frame_cap));
+    o.insert(QStringLiteral("ackSeen"), ack_seen);
+    o.insert(QStringLiteral("roundTripMs"), r2(round_trip_ms));
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
+QString Autoplay::option(const QStringList& args, const QString& flag) {
+    const qsizetype i = args.indexOf(flag);
+    return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : QString();
+}
+
 int Autoplay::run(QGuiApplication& app, const QStringList& args) {
-    const qsizetype at = args.indexOf(QStringLiteral("--autoplay"));
     bool ok = false;
-    const double seconds = at >= 0 && at + 1 < args.size() ? args.at(at + 1).toDouble(&ok) : 0;
-    if (!ok || seconds <= 0 || seconds > 3600) {
+    const double seconds = option(args, QStringLiteral("--autoplay")).toDouble(&ok);
+    bool cap_ok = true;
+    const QString cap_text = option(args, QStringLiteral("--frame-cap"));
+    const double frame_cap = args.contains(QStringLiteral("--frame-cap")) ? cap_text.toDouble(&cap_ok)
+                                                                          : 0.0;
+    const QString trace_path = option(args, QStringLiteral("--trace"));
+    if (!ok || seconds <= 0 || seconds > 3600 || !cap_ok || frame_cap < 0 || frame_cap > 1000 ||
+        (args.contains(QStringLiteral("--trace")) && trace_path.isEmpty())) {
         say(QStringLiteral("usage: --autoplay SECONDS [--host H --port P] [--data-dir D] "
-                           "[--mobile] [--private-room] [--shots DIR] [--world-hidden]"));
+                           "[--mobile] [--private-room] [--shots DIR] [--world-hidden] "
+                           "[--frame-cap FPS] [--trace FILE]"));
+        return 2;
+    }
+    QFile trace(trace_path);
+    if (!trace_path.isEmpty() && !trace.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        say(QStringLiteral("cannot write the trace to %1").arg(trace_path));
         return 2;
     }
     if (QGuiApplication::platformName() == QLatin1String("offscreen") ||
@@ -194,10 +216,13 @@ int Autoplay::run(QGuiApplication& app, const QStringList& args) {
     }
 
     Report report;
+    report.frame_cap = frame_cap;
     GameWindow window(app, args);
     if (!window.start(GameWindow::default_size(), QString())) {
         return 1;
     }
+    // Paces the whole run, the lobby included, as a device that draws this many frames.
+    window.runtime().frames().set_frame_cap(frame_cap);
     TourContext t(window);
     ScreenManager& screens = t.screens();
     NetworkManager& network = t.services().network();
@@ -304,6 +329,8 @@ int Autoplay::run(QGuiApplication& app, const QStringList& args) {
     ArenaAutopilot* pilot_ptr = nullptr;
     auto capture = [&report, game, &pilot_ptr] {
         const MatchState& m = game->match();
+        report.ack_seen = m.acknowledged_ticks > 0;
+        report.round_trip_ms = m.prediction.round_trip_s() * 1000.0;
         report.ticks_applied = m.ticks_applied;
         report.inputs_sent = m.inputs_sent;
         report.snaps = m.snaps;
@@ -316,14 +343,35 @@ int Autoplay::run(QGuiApplication& app, const QStringList& args) {
         }
     };
     QObject::connect(game, &ArenaGame::left_match, game, capture);
-    const QString shots = [&args] {
-        const qsizetype i = args.indexOf(QStringLiteral("--shots"));
-        return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : QString();
-    }();
+    const QString shots = option(args, QStringLiteral("--shots"));
     ArenaAutopilot pilot(*game);
     pilot_ptr = &pilot;
     QObject::connect(game, &ArenaGame::frame_stepped, game,
                      [&pilot](double dt) { pilot.step(dt); });
+    // The own fish as drawn, one line a frame, with the real time: joined with the server's
+    // trace, it shows how far the drawn fish is from the server's.
+    if (trace.isOpen()) {
+        QObject::connect(game, &ArenaGame::frame_stepped, game, [&trace, game](double) {
+            const Fish3D* fish = game->my_fish();
+            if (!fish) {
+                return;
+            }
+            const QVector3D p = fish->pos3d_game;
+            const double unix_ms = std::chrono::duration<double, std::milli>(
+                                       std::chrono::system_clock::now().time_since_epoch())
+                                       .count();
+            char line[160];
+            const int n = std::snprintf(line, sizeof line,
+                                        "{\"t\":%.1f,\"x\":%.2f,\"y\":%.2f,\"z\":%.2f,"
+                                        "\"alive\":%s}\n",
+                                        unix_ms, static_cast<double>(p.x()), static_cast<double>(p.y()),
+                                        static_cast<double>(p.z()),
+                                        fish->is_alive ? "true" : "false");
+            if (n > 0) {
+                trace.write(line, std::min<qint64>(n, static_cast<qint64>(sizeof line) - 1));
+            }
+        });
+    }
     // A lost link: how long until ticks come again, and the score on both sides of the gap.
     std::chrono::steady_clock::time_point lost_at;
     bool lost = false;

@@ -41,6 +41,11 @@ public:
         QString ended_by = QStringLiteral("time");
         bool room_closed_shown = false;
         bool world_drawn = true;
+        // The frame cap asked for (0: none), and whether the server acknowledged inputs.
+        double frame_cap = 0;
+        bool ack_seen = false;
+        // The round trip the prediction measured, in ms; 0 when it could not.
+        double round_trip_ms = 0;
 
         QByteArray to_json() const;
         // The match ran, inputs went out and progress was reported.
@@ -49,6 +54,9 @@ public:
 
     // The value at fraction q (0..1) of the sorted values; 0 for none.
     static double quantile(std::vector<double> values, double q);
+
+    // The value after `flag` in args; empty when the flag or its value is missing.
+    static QString option(const QStringList& args, const QString& flag);
 
     static int run(QGuiApplication& app, const QStringList& args);
 };

@@ -2,7 +2,10 @@
 
 #include <QQuickWindow>
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <thread>
 
 namespace gw {
 
@@ -120,7 +123,31 @@ double FrameDriver::_take_dt() {
     return dt;
 }
 
+void FrameDriver::_pace() {
+    if (_frame_cap <= 0) {
+        _next_frame_ms = -1.0;
+        return;
+    }
+    const double period = 1000.0 / _frame_cap;
+    const auto now = static_cast<double>(_clock.monotonic_ms());
+    if (_next_frame_ms > now) {
+        const auto wait = static_cast<qint64>(std::ceil(_next_frame_ms - now));
+        if (_wait) {
+            _wait(wait);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+        }
+    }
+    // On time or a little late, the next frame keeps the cap's pace on average; a frame later
+    // than a whole period starts the pace again, so it does not earn a burst of quick ones.
+    const auto start = static_cast<double>(_clock.monotonic_ms());
+    _next_frame_ms =
+        _next_frame_ms >= 0 && start - _next_frame_ms < period ? _next_frame_ms + period
+                                                               : start + period;
+}
+
 void FrameDriver::step() {
+    _pace();
     const qint64 now = _clock.monotonic_ms();
     const double services_dt = _take_dt();
     const double screen_dt =

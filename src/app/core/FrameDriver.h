@@ -28,6 +28,9 @@ namespace gw {
 // A hidden or minimised window gets no frames, yet the services' timers (the link's watchdog and
 // reconnect) must go on; so while no frame has come for FALLBACK_MS, a timer steps the services
 // alone at that rate.
+//
+// A frame cap makes a fast machine play as a slow one: a frame that comes sooner than the cap
+// allows waits on the GUI thread first, as on a device that takes that long to draw.
 class FrameDriver : public QObject {
     Q_OBJECT
 
@@ -63,6 +66,13 @@ public:
     // either kind is their dt.
     void fallback_step();
 
+    // At most this many frames a second; 0 lifts the cap.
+    void set_frame_cap(double fps) { _frame_cap = fps > 0 ? fps : 0.0; }
+    double frame_cap() const { return _frame_cap; }
+    // How a frame waits for its turn under the cap; a real sleep unless a test gives another.
+    using Wait = std::function<void(qint64 ms)>;
+    void set_wait(Wait wait) { _wait = std::move(wait); }
+
     double last_dt() const { return _last_dt; }
     qint64 frame_count() const { return _frames; }
     qint64 fallback_count() const { return _fallbacks; }
@@ -92,6 +102,10 @@ private:
     // services' clock only, so they must not shorten the screen's frame time.
     std::optional<qint64> _last_frame_ms;
     void _run_frame(double services_dt, double screen_dt);
+    void _pace();
+    double _frame_cap = 0.0;
+    double _next_frame_ms = -1.0;
+    Wait _wait;
     double _last_dt = 0.0;
     qint64 _frames = 0;
     qint64 _fallbacks = 0;

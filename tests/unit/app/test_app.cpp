@@ -159,6 +159,7 @@ private Q_SLOTS:
     void frame_walk_survives_changes_during_the_walk();
     void frame_time_comes_from_the_monotonic_clock();
     void slow_frames_keep_their_whole_time();
+    void frame_cap_paces_the_frames();
     void attached_window_keeps_frames_coming();
     void lifecycle_notices_reach_the_link();
     void runtime_hosts_the_ad_layer_and_drives_the_services();
@@ -463,6 +464,37 @@ void TestApp::slow_frames_keep_their_whole_time() {
     driver.step();
     QCOMPARE(log, (QStringList{"svc:0", "s:0", "svc:0.3", "svc:0.3", "s:0.6"}));
     QCOMPARE(driver.last_dt(), 0.6);
+}
+
+void TestApp::frame_cap_paces_the_frames() {
+    QStringList log;
+    FakeClock clock(5000);
+    FrameDriver driver(clock);
+    Recorder screen(QStringLiteral("s"), log);
+    driver.set_screen(&screen);
+    driver.set_frame_cap(20);
+    qint64 waited = 0;
+    driver.set_wait([&](qint64 ms) {
+        waited += ms;
+        clock.advance_ms(ms);
+    });
+    driver.step();
+    // The window asks for a frame every 10 ms; each waits for its turn.
+    for (int i = 0; i < 3; ++i) {
+        clock.advance_ms(10);
+        driver.step();
+    }
+    QCOMPARE(waited, 120);
+    // A frame slower than the cap does not wait, and the next one does not make up for it.
+    clock.advance_ms(120);
+    driver.step();
+    clock.advance_ms(10);
+    driver.step();
+    driver.set_frame_cap(0);
+    clock.advance_ms(10);
+    driver.step();
+    QCOMPARE(log, (QStringList{"s:0", "s:0.05", "s:0.05", "s:0.05", "s:0.12", "s:0.05", "s:0.01"}));
+    QCOMPARE(waited, 160);
 }
 
 void TestApp::attached_window_keeps_frames_coming() {

@@ -552,6 +552,52 @@ private Q_SLOTS:
         QCOMPARE(played.size(), 2);
     }
 
+    // Another fish is drawn 0.1 s behind the clock, between the snapshots around that time:
+    // at x 0, 10 and 20 at 0, 0.05 and 0.1 s, moving 200 units a second.
+    void other_fish_are_drawn_between_snapshots_data() {
+        QTest::addColumn<double>("clock");
+        QTest::addColumn<double>("x");
+        QTest::newRow("before the first") << 0.05 << 0.0;
+        QTest::newRow("on a snapshot") << 0.15 << 10.0;
+        QTest::newRow("between two") << 0.175 << 15.0;
+        QTest::newRow("briefly past the newest") << 0.3 << 40.0;
+        QTest::newRow("not far past it") << 0.6 << 50.0;
+    }
+    void other_fish_are_drawn_between_snapshots() {
+        QFETCH(double, clock);
+        QFETCH(double, x);
+        auto f = actor();
+        for (int i = 0; i < 3; ++i) {
+            Snap s = at(10.0 * i, 0, 0);
+            s.vx = 200;
+            f->update_state(s, 0.05 * i);
+        }
+        f->set_clock(clock);
+        f->process(1.0 / 60);
+        QVERIFY2(near(f->pos3d_game, v3(x, 0, 0)), qPrintable(QString::number(f->pos3d_game.x())));
+        QVERIFY(near(f->current_velocity, v3(200, 0, 0)));
+    }
+
+    void a_respawned_fish_does_not_slide_across() {
+        auto f = actor();
+        f->update_state(at(0, 0, 0), 0.0);
+        f->update_state(at(3000, 0, 0), 0.05);
+        f->set_clock(0.12);
+        f->process(1.0 / 60);
+        QVERIFY(near(f->pos3d_game, v3(3000, 0, 0)));
+        // Snapshots without a time are stamped with the actor's own clock, its frame times.
+        auto g = actor();
+        g->update_state(at(0, 0, 0));
+        for (int i = 0; i < 6; ++i) {
+            g->process(0.05);
+        }
+        g->update_state(at(10, 0, 0));
+        g->process(0.05);
+        // Drawn at 0.25 s, between 0 (at 0 s) and 10 (at 0.3 s).
+        QVERIFY2(near(g->pos3d_game, v3(25.0 / 3.0, 0, 0)),
+                 qPrintable(QString::number(g->pos3d_game.x())));
+    }
+
     void slow_fish_keep_their_heading_unless_own() {
         auto other = actor();
         Snap s = at(0, 0, 0);
