@@ -207,6 +207,25 @@ std::unique_ptr<QTcpSocket> stalled_link(quint16 port, const QByteArray& player,
     return s;
 }
 
+// Starts the server executable with args and answers the port of its listening line (0 when
+// none came); the line itself goes to first_line.
+quint16 start_server_process(QProcess& proc, const QStringList& args, QByteArray* first_line) {
+    proc.start(QStringLiteral(GILLWICK_SERVER_BIN), args);
+    if (!proc.waitForStarted()) {
+        return 0;
+    }
+    QByteArray out;
+    (void)QTest::qWaitFor(
+        [&] {
+            proc.waitForReadyRead(50);
+            out += proc.readAllStandardOutput();
+            return out.contains('\n');
+        },
+        10000);
+    *first_line = out;
+    return quint16(out.mid(out.lastIndexOf(':') + 1).trimmed().toUInt());
+}
+
 } // namespace
 
 class TestServerProtocol : public QObject {
@@ -1313,19 +1332,13 @@ private Q_SLOTS:
         QVERIFY(unopenable.readAllStandardError().contains("Cannot write the trace to"));
 
         QProcess full;
-        full.start(QStringLiteral(GILLWICK_SERVER_BIN),
-                   {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--trace"),
-                    QStringLiteral("/dev/full"), QStringLiteral("--data-dir"), data.path()});
-        QVERIFY(full.waitForStarted());
         QByteArray out;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                full.waitForReadyRead(50);
-                out += full.readAllStandardOutput();
-                return out.contains('\n');
-            },
-            10000));
-        const quint16 port = quint16(out.mid(out.lastIndexOf(':') + 1).trimmed().toUInt());
+        const quint16 port = start_server_process(
+            full,
+            {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--trace"),
+             QStringLiteral("/dev/full"), QStringLiteral("--data-dir"), data.path()},
+            &out);
+        QVERIFY2(port != 0, out.constData());
         Client c(port);
         QVERIFY(c.wait_open());
         c.auth(QStringLiteral("p_fulldisk01"));
@@ -1400,21 +1413,14 @@ private Q_SLOTS:
         QTemporaryDir data;
         QVERIFY(data.isValid());
         QProcess proc;
-        proc.start(QStringLiteral(GILLWICK_SERVER_BIN),
-                   {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--seed"),
-                    QStringLiteral("3"), QStringLiteral("--tick-rate"), QStringLiteral("30"),
-                    QStringLiteral("--data-dir"), data.path()});
-        QVERIFY(proc.waitForStarted());
         QByteArray out;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                proc.waitForReadyRead(50);
-                out += proc.readAllStandardOutput();
-                return out.contains('\n');
-            },
-            10000));
+        const quint16 port = start_server_process(
+            proc,
+            {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--seed"),
+             QStringLiteral("3"), QStringLiteral("--tick-rate"), QStringLiteral("30"),
+             QStringLiteral("--data-dir"), data.path()},
+            &out);
         QVERIFY2(out.startsWith("[Server] Listening on http://127.0.0.1:"), out.constData());
-        const quint16 port = quint16(out.mid(out.lastIndexOf(':') + 1).trimmed().toUInt());
         QVERIFY(port != 0);
         Client c(port);
         QVERIFY(c.wait_open());
