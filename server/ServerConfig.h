@@ -36,11 +36,13 @@ struct ServerConfig {
     // Threads that step the rooms and serve the realtime links; 0: one per core.
     int threads = 0;
     static constexpr int MAX_THREADS = 256;
-    // Every realtime frame the server sends waits fake_lag_ms ± fake_jitter_ms, in order, so a
-    // client can be tried against a distant server on one machine. 0: sent at once.
+    // Every realtime frame waits fake_lag_ms ± fake_jitter_ms in each direction, in order, so a
+    // client can be tried against a distant server on one machine. 0: no wait.
     int fake_lag_ms = 0;
     int fake_jitter_ms = 0;
     static constexpr int MAX_FAKE_LAG_MS = 10000;
+    // File of one JSON line per fish per room tick; empty: no trace.
+    QString trace_path;
 
     // Parses the arguments (program name first); on a bad value answers nothing and sets error.
     static std::optional<ServerConfig> parse(const QStringList& args, QString* error);

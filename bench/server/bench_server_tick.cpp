@@ -79,9 +79,9 @@ int main() {
     for (int round = 0; round < ROUNDS; ++round) {
         encode_us = std::min(encode_us, per_tick_us([&](int i) {
                                  enc.begin(encode_room.sim);
-                                 g_sink += enc.added_frame().size();
+                                 g_sink += enc.added_body().size();
                                  if (i % FULL_EVERY == 0) {
-                                     g_sink += enc.full_frame().size();
+                                     g_sink += enc.full_body().size();
                                  }
                              }));
         step_us = std::min(step_us, per_tick_us([&](int i) {
@@ -93,9 +93,13 @@ int main() {
                                busy.steer_players(i);
                                busy.sim.step(DT);
                                enc.begin(busy.sim);
-                               g_sink += enc.added_frame().size();
+                               const QString added = QString::fromUtf8(enc.added_body());
+                               // Every member gets its own head: the tick and its last input.
+                               for (int m = 0; m < PLAYERS; ++m) {
+                                   g_sink += TickEncoder::frame(busy.sim.tick(), i, added).size();
+                               }
                                if (i % FULL_EVERY == 0) {
-                                   biggest = std::max(biggest, enc.full_frame().size());
+                                   biggest = std::max(biggest, enc.full_body().size());
                                }
                                busy.sim.clear_tick_outputs();
                            }));

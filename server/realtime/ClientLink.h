@@ -12,6 +12,7 @@ class QWebSocket;
 
 namespace gw {
 
+class HeldFrames;
 class LinkWriter;
 
 // One client's realtime link as the service sees it: its sockets, who signed in on it, the room
@@ -27,6 +28,8 @@ struct ClientLink {
     QString address;
     QString link_key;
     LinkWriter* out = nullptr; // the socket's child
+    // With a fake lag: what the client sent, held back before it is read; the service's child.
+    HeldFrames* in_lag = nullptr;
     bool authed = false;
     QString player_id;
     QString nickname;

@@ -1,17 +1,15 @@
 #pragma once
 
-#include "core/Rng.h"
-
 #include <QObject>
 #include <QString>
-#include <QTimer>
 #include <QWebSocketProtocol>
 #include <atomic>
-#include <deque>
 
 class QWebSocket;
 
 namespace gw {
+
+class HeldFrames;
 
 // The outgoing side of one realtime link. It lives with its socket (as the socket's child), and
 // only the socket's thread touches the socket: calls from other threads are passed to it, in
@@ -31,29 +29,15 @@ public:
     qint64 unsent_bytes() const;
 
 private:
-    struct Held {
-        qint64 due_ms;
-        QString text;
-        bool close = false;
-        QWebSocketProtocol::CloseCode code = QWebSocketProtocol::CloseCodeNormal;
-    };
-
     bool _here() const;
     void _send_here(const QString& text);
     void _close_here(QWebSocketProtocol::CloseCode code, const QString& reason);
-    void _hold(Held held);
-    void _release();
     void _note_buffer();
 
     QWebSocket* _socket;
-    int _lag_ms;
-    int _jitter_ms;
-    Rng _rng;
-    std::deque<Held> _held;
-    qint64 _last_due_ms = 0;
-    QTimer* _timer;
+    // Only with a fake lag; a child, so it moves with the socket.
+    HeldFrames* _held = nullptr;
     std::atomic<qint64> _passing{0};
-    std::atomic<qint64> _held_bytes{0};
     std::atomic<qint64> _buffered{0};
 };
 

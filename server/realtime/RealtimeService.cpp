@@ -2,6 +2,7 @@
 
 #include "server/NotificationHub.h"
 #include "server/RateLimiter.h"
+#include "server/realtime/HeldFrames.h"
 #include "server/realtime/LinkWriter.h"
 #include "server/realtime/WorkerPool.h"
 #include "server/rooms/RoomRegistry.h"
@@ -17,6 +18,13 @@
 #include <algorithm>
 
 namespace gw {
+
+namespace {
+
+// What a link's held-back frames stand for.
+enum HeldKind { LINK_MESSAGE, LINK_GONE };
+
+} // namespace
 
 RealtimeService::RealtimeService(RoomRegistry& rooms, NotificationHub& notifications, int tick_rate,
                                  std::uint64_t seed, QObject* parent)
@@ -105,15 +113,43 @@ void RealtimeService::accept(QWebSocket* socket, QTcpSocket* tcp) {
     c->opened_ms = Clock::system().monotonic_ms();
     c->messages = MessageBudget(c->opened_ms);
     const quint64 id = c->id;
+    if (_fake_lag_ms > 0) {
+        // What the client sends, and its going away, reach the service as late as its frames
+        // reach the client, in the order they came.
+        c->in_lag = new HeldFrames(
+            _fake_lag_ms, _fake_jitter_ms, _rng.next_u32(),
+            [this, id](HeldFrames::Frame& f) {
+                if (f.kind == LINK_GONE) {
+                    QMetaObject::invokeMethod(
+                        this, [this, id] { _drop(id); }, Qt::QueuedConnection);
+                } else if (ClientLink* link = _links.find(id)) {
+                    _on_text(*link, f.text);
+                }
+            },
+            this);
+    }
     // The link's messages come to this thread in order; one that has dropped is not found.
     connect(socket, &QWebSocket::textMessageReceived, this, [this, id](const QString& text) {
         if (ClientLink* link = _links.find(id)) {
-            _on_text(*link, text);
+            if (link->in_lag != nullptr) {
+                link->in_lag->hold({text, LINK_MESSAGE, 0});
+            } else {
+                _on_text(*link, text);
+            }
         }
     });
     // Queued, so a link that drops while a message of it is handled goes away afterwards.
     connect(
-        socket, &QWebSocket::disconnected, this, [this, id] { _drop(id); }, Qt::QueuedConnection);
+        socket, &QWebSocket::disconnected, this,
+        [this, id] {
+            ClientLink* link = _links.find(id);
+            if (link != nullptr && link->in_lag != nullptr) {
+                link->in_lag->hold({{}, LINK_GONE, 0});
+            } else {
+                _drop(id);
+            }
+        },
+        Qt::QueuedConnection);
     _links.add(std::move(c));
     // A link's sockets live on one worker thread for good; only that thread uses them. They
     // move once the upgrade that brought them here has finished with them.
@@ -147,6 +183,9 @@ void RealtimeService::_drop(quint64 id) {
     }
     _membership.leave(*link);
     const std::unique_ptr<ClientLink> gone = _links.take(id);
+    if (gone->in_lag != nullptr) {
+        gone->in_lag->deleteLater();
+    }
     QWebSocket* socket = gone->socket;
     QTcpSocket* tcp = gone->tcp.data();
     socket->disconnect(this);

@@ -71,12 +71,15 @@ public:
     void set_limits(const ConnectionLimits& limits) { _unsent.set_limits(limits); }
     // What every link together holds unsent, as of the last tick.
     qint64 unsent_bytes() const { return _unsent.total(); }
-    // Holds back every frame sent on links opened from now on by lag ± jitter ms, in order.
+    // Holds back every frame sent, and every message received, on links opened from now on by
+    // lag ± jitter ms each way, in order.
     void set_fake_lag(int lag_ms, int jitter_ms) {
         _fake_lag_ms = lag_ms;
         _fake_jitter_ms = jitter_ms;
     }
     int connection_count() const { return _links.size(); }
+    // Writes every room tick to the trace from now on; nullptr for none.
+    void set_trace(TickTrace* trace) { _stepper.set_trace(trace); }
 
 private:
     void _on_text(ClientLink& c, const QString& text);

@@ -96,6 +96,7 @@ void RoomMembership::rejoin(ClientLink& c, const QJsonObject& msg) {
     if (c.room_id == room->id() && room->sim().find(c.player_id) != nullptr) {
         c.needs_full_foods = true;
         c.last_input_seq = 0;
+        room->sim().restart_inputs(c.player_id);
         QJsonObject reply = ClientLink::message("room_joined");
         reply.insert(QStringLiteral("roomId"), room->id());
         reply.insert(QStringLiteral("playerId"), c.player_id);
@@ -149,7 +150,7 @@ void RoomMembership::steer(ClientLink& c, const QJsonObject& msg) {
         in.my /= len;
         in.mz /= len;
     }
-    room->sim().set_input(c.player_id, in);
+    room->sim().set_input(c.player_id, in, *seq);
 }
 
 void RoomMembership::respawn(const ClientLink& c) {

@@ -2,6 +2,7 @@
 
 #include "server/realtime/ClientLink.h"
 #include "server/realtime/LinkWriter.h"
+#include "server/realtime/TickTrace.h"
 #include "server/realtime/UnsentBudget.h"
 #include "server/realtime/WorkerPool.h"
 #include "server/rooms/RoomRegistry.h"
@@ -28,12 +29,14 @@ void RoomStepper::step(RoomRegistry& rooms, const QHash<QString, std::vector<Cli
         if (owner == _room_workers.end()) {
             owner = _room_workers.insert(room->id(), _next_room_worker++ % workers);
         }
-        work[std::size_t(*owner)].push_back({room.get(), members.value(room->id()), false, {}, {}});
+        work[std::size_t(*owner)].push_back(
+            {room.get(), members.value(room->id()), false, {}, {}, {}, {}});
     }
+    const double trace_ms = _trace != nullptr && _trace->active() ? TickTrace::unix_ms_now() : -1;
     const auto step_rooms = [&](int worker) {
         TickEncoder& encoder = *_encoders[std::size_t(worker)];
         for (RoomWork& w : work[std::size_t(worker)]) {
-            _step_room(w, encoder, dt);
+            _step_room(w, encoder, dt, trace_ms);
         }
     };
     if (pool) {
@@ -42,16 +45,25 @@ void RoomStepper::step(RoomRegistry& rooms, const QHash<QString, std::vector<Cli
         step_rooms(0);
     }
     // Each frame is passed to its link's thread, which writes it out; nothing waits for that.
-    for (const auto& per_worker : work) {
-        for (const RoomWork& w : per_worker) {
+    QByteArray trace;
+    for (auto& per_worker : work) {
+        for (RoomWork& w : per_worker) {
             _send_ticks(w, unsent);
+            trace.append(w.trace);
         }
+    }
+    if (trace_ms >= 0) {
+        _trace->write(std::move(trace));
     }
 }
 
-void RoomStepper::_step_room(RoomWork& work, TickEncoder& encoder, double dt) {
+void RoomStepper::_step_room(RoomWork& work, TickEncoder& encoder, double dt, double trace_ms) {
     Room& room = *work.room;
+    const qint64 tick = room.sim().tick();
     room.step(dt);
+    if (trace_ms >= 0 && room.sim().tick() != tick) {
+        TickTrace::append_room(work.trace, room.sim(), room.id(), trace_ms);
+    }
     work.full_due = room.take_full_foods_due();
     if (!work.members.empty()) {
         bool full = work.full_due;
@@ -62,22 +74,31 @@ void RoomStepper::_step_room(RoomWork& work, TickEncoder& encoder, double dt) {
         }
         encoder.begin(room.sim());
         if (full) {
-            work.full = QString::fromUtf8(encoder.full_frame());
+            work.full = QString::fromUtf8(encoder.full_body());
         }
         if (added && !work.full_due) {
-            work.added = QString::fromUtf8(encoder.added_frame());
+            work.added = QString::fromUtf8(encoder.added_body());
+        }
+        const sim::OceanSim& sim = room.sim();
+        work.frames.reserve(work.members.size());
+        for (const ClientLink* c : work.members) {
+            const sim::SimFish* fish = sim.find(c->player_id);
+            work.frames.push_back(
+                TickEncoder::frame(sim.tick(), fish != nullptr ? fish->input_seq : 0,
+                                   work.full_due || c->needs_full_foods ? work.full : work.added));
         }
     }
     room.sim().clear_tick_outputs();
 }
 
 void RoomStepper::_send_ticks(const RoomWork& work, const UnsentBudget& unsent) {
-    for (ClientLink* c : work.members) {
+    for (std::size_t i = 0; i < work.members.size(); ++i) {
+        ClientLink* c = work.members[i];
         if (!unsent.has_room(*c)) {
             c->needs_full_foods = true;
             continue;
         }
-        c->out->send(work.full_due || c->needs_full_foods ? work.full : work.added);
+        c->out->send(work.frames[i]);
         c->needs_full_foods = false;
     }
 }

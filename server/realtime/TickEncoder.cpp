@@ -117,7 +117,7 @@ void TickEncoder::begin(const sim::OceanSim& sim) {
     _added_ready = false;
     _full_ready = false;
     _shared.clear();
-    _shared.append("{\"action\":\"game_tick\",\"data\":{\"fishes\":");
+    _shared.append("\"fishes\":");
     append_list(_shared, sim.fishes(), append_fish);
     _shared.append(",\"events\":");
     append_list(_shared, sim.events(), append_event);
@@ -150,7 +150,7 @@ void TickEncoder::begin(const sim::OceanSim& sim) {
     _shared.append(']');
 }
 
-const QByteArray& TickEncoder::added_frame() {
+const QByteArray& TickEncoder::added_body() {
     if (!_added_ready && _sim != nullptr) {
         _added = _shared;
         // The client counts a missing "foodsFull" as true, so it is always written.
@@ -162,7 +162,7 @@ const QByteArray& TickEncoder::added_frame() {
     return _added;
 }
 
-const QByteArray& TickEncoder::full_frame() {
+const QByteArray& TickEncoder::full_body() {
     if (!_full_ready && _sim != nullptr) {
         _full = _shared;
         _full.append(",\"foodsFull\":true,\"foods\":");
@@ -171,6 +171,18 @@ const QByteArray& TickEncoder::full_frame() {
         _full_ready = true;
     }
     return _full;
+}
+
+QString TickEncoder::frame(qint64 tick, qint64 ack_seq, const QString& body) {
+    QString out;
+    out.reserve(64 + body.size());
+    out.append(QLatin1StringView("{\"action\":\"game_tick\",\"data\":{\"tick\":"));
+    out.append(QString::number(tick));
+    out.append(QLatin1StringView(",\"ackSeq\":"));
+    out.append(QString::number(ack_seq));
+    out.append(QLatin1Char(','));
+    out.append(body);
+    return out;
 }
 
 } // namespace gw

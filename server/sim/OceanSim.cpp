@@ -44,8 +44,7 @@ double OceanSim::scale_for(int score, double growth) {
 }
 
 double OceanSim::speed_for(const SimFish& f) {
-    const double size_factor = std::max(MIN_SPEED_FACTOR, 1.0 / std::sqrt(std::max(0.1, f.scale)));
-    return species(f.species).speed * size_factor * (f.boosting ? BOOST_FACTOR : 1.0);
+    return FishMotion::speed(species(f.species).speed, f.scale, f.boosting);
 }
 
 Vec3 OceanSim::mouth_of(const SimFish& f) {
@@ -59,8 +58,7 @@ Vec3 OceanSim::mouth_of(const SimFish& f) {
 }
 
 Vec3 OceanSim::clamp_to_arena(const Vec3& p) {
-    return {std::clamp(p.x, ARENA_MIN_X, ARENA_MAX_X), std::clamp(p.y, ARENA_MIN_Y, ARENA_MAX_Y),
-            std::clamp(p.z, ARENA_MIN_Z, ARENA_MAX_Z)};
+    return FishMotion::clamp_to_arena(p);
 }
 
 Vec3 OceanSim::_random_point(double margin) {
@@ -85,13 +83,35 @@ void OceanSim::_spawn_food() {
     _added_foods.push_back(food);
 }
 
+Vec3 OceanSim::_safe_spawn_point(const SimFish& f) {
+    Vec3 best;
+    double best_d_sq = -1.0;
+    const double safe_sq = SAFE_SPAWN_DISTANCE * SAFE_SPAWN_DISTANCE;
+    for (int i = 0; i < SPAWN_TRIES && best_d_sq < safe_sq; ++i) {
+        const Vec3 p = _random_point(SPAWN_MARGIN);
+        double nearest_sq = 1e300;
+        for (const SimFish& other : _fishes) {
+            if (&other != &f && other.alive && other.scale >= f.scale * BITE_SIZE_RATIO) {
+                nearest_sq = std::min(nearest_sq, distance_sq(p, other.pos));
+            }
+        }
+        if (nearest_sq > best_d_sq) {
+            best = p;
+            best_d_sq = nearest_sq;
+        }
+    }
+    return best;
+}
+
 void OceanSim::_spawn(SimFish& f, int score) {
-    f.pos = _random_point(SPAWN_MARGIN);
-    f.vel = {};
     f.score = score;
+    _update_size(f);
+    f.pos = _safe_spawn_point(f);
+    f.vel = {};
     f.alive = true;
     f.respawn_timer = 0.0;
-    f.invulnerable = SPAWN_INVULNERABLE;
+    f.invulnerable = SPAWN_SHIELD_IDLE_MAX;
+    f.shield_waits = true;
     f.boosting = false;
     f.input = {};
     f.since_bitten = 1e9;
@@ -100,7 +120,6 @@ void OceanSim::_spawn(SimFish& f, int score) {
     f.minnow_tokens = MINNOW_BURST;
     f.think_timer = 0.0;
     f.wander_goal = f.pos;
-    _update_size(f);
     f.hp = f.max_hp;
 }
 
@@ -149,9 +168,18 @@ int OceanSim::player_count() const {
         std::count_if(_fishes.begin(), _fishes.end(), [](const SimFish& f) { return !f.bot; }));
 }
 
-void OceanSim::set_input(const QString& id, const MoveInput& input) {
+void OceanSim::set_input(const QString& id, const MoveInput& input, qint64 seq) {
     if (SimFish* f = find(id)) {
-        f->input = input;
+        f->pending_input = input;
+        f->pending_seq = seq;
+        f->has_pending = true;
+    }
+}
+
+void OceanSim::restart_inputs(const QString& id) {
+    if (SimFish* f = find(id)) {
+        f->input_seq = 0;
+        f->has_pending = false;
     }
 }
 
@@ -207,58 +235,34 @@ void OceanSim::_update_size(SimFish& f) {
 }
 
 void OceanSim::_move(SimFish& f, double dt) {
-    const MoveInput& m = f.input;
-    const double m_len_sq = m.mx * m.mx + m.my * m.my + m.mz * m.mz;
-    const bool allowed = f.score > START_SCORE || f.since_bitten < BITTEN_BOOST_WINDOW;
-    f.boosting = m.boost && allowed && m_len_sq > 0.01;
-
-    const double speed = speed_for(f);
-    const double rate = m_len_sq > STEER_THRESHOLD * STEER_THRESHOLD ? STEER_RATE : COAST_RATE;
-    const double k = 1.0 - std::exp(-rate * dt);
-    f.vel.x += (m.mx * speed - f.vel.x) * k;
-    f.vel.y += (m.my * speed - f.vel.y) * k;
-    f.vel.z += (m.mz * speed - f.vel.z) * k;
-    if (m_len_sq == 0.0 && length(f.vel) < STOP_SPEED) {
-        f.vel = {};
+    FishMotion::State m{f.pos, f.vel, f.score, f.boost_debt, f.since_bitten, f.boosting};
+    const bool rescored = FishMotion::step(m, f.input, species(f.species).speed, f.scale, dt);
+    f.pos = m.pos;
+    f.vel = m.vel;
+    f.score = m.score;
+    f.boost_debt = m.boost_debt;
+    f.boosting = m.boosting;
+    if (rescored) {
+        _update_size(f);
     }
-    f.pos.x += f.vel.x * dt;
-    f.pos.y += f.vel.y * dt;
-    f.pos.z += f.vel.z * dt;
-    const Vec3 inside = clamp_to_arena(f.pos);
-    // A wall stops the motion into it, so a fish does not press on for a while after turning.
-    if (inside.x != f.pos.x) {
-        f.vel.x = 0;
-    }
-    if (inside.y != f.pos.y) {
-        f.vel.y = 0;
-    }
-    if (inside.z != f.pos.z) {
-        f.vel.z = 0;
-    }
-    f.pos = inside;
     if (std::abs(f.vel.x) > 1.0) {
         f.facing = f.vel.x >= 0 ? 1.0 : -1.0;
-    }
-
-    if (f.boosting) {
-        f.boost_debt += BOOST_COST_PER_SECOND * dt;
-        const int whole = int(f.boost_debt);
-        if (whole > 0) {
-            f.boost_debt -= whole;
-            f.score = std::max(START_SCORE, f.score - whole);
-            _update_size(f);
-        }
     }
 }
 
 void OceanSim::_eat_foods(SimFish& f) {
     const Vec3 mouth = mouth_of(f);
-    const double r = EAT_RADIUS * (0.5 + 0.5 * f.scale);
-    const double r_sq = r * r;
+    const double mouth_r = EAT_RADIUS * (0.5 + 0.5 * f.scale);
+    const double reach = mouth_r + MAX_FOOD_RADIUS;
     int eaten = 0;
     for (std::size_t i = 0; i < _foods.size() && eaten < MAX_FOODS_EATEN_PER_STEP;) {
         const Food& food = _foods[i];
-        if (std::abs(food.pos.x - mouth.x) > r || distance_sq(food.pos, mouth) > r_sq) {
+        if (std::abs(food.pos.x - mouth.x) > reach) {
+            ++i;
+            continue;
+        }
+        const double r = mouth_r + food_radius(food.type);
+        if (distance_sq(food.pos, mouth) > r * r) {
             ++i;
             continue;
         }
@@ -312,11 +316,25 @@ void OceanSim::step(double dt) {
         return;
     }
     _time += dt;
+    ++_tick;
 
     for (SimFish& f : _fishes) {
+        if (f.has_pending) {
+            f.input = f.pending_input;
+            f.input_seq = f.pending_seq;
+            f.has_pending = false;
+        }
         f.since_bitten += dt;
         f.bite_cooldown = std::max(0.0, f.bite_cooldown - dt);
         f.invulnerable = std::max(0.0, f.invulnerable - dt);
+        const MoveInput& in = f.input;
+        if (f.shield_waits && in.mx * in.mx + in.my * in.my + in.mz * in.mz >
+                                  FishMotion::STEER_THRESHOLD * FishMotion::STEER_THRESHOLD) {
+            // Steered at last: what is left of the short shield still holds.
+            f.shield_waits = false;
+            f.invulnerable =
+                std::max(0.0, f.invulnerable - (SPAWN_SHIELD_IDLE_MAX - SPAWN_INVULNERABLE));
+        }
         if (!f.alive) {
             f.respawn_timer = std::max(0.0, f.respawn_timer - dt);
             if (f.respawn_timer <= 0.0) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/FishMotion.h"
 #include "core/Rng.h"
 
 #include <QString>
@@ -8,15 +9,10 @@
 
 namespace gw::sim {
 
-struct Vec3 {
-    double x = 0, y = 0, z = 0;
-};
+using Vec3 = Vec3d;
 
 // Steering as the client sends it: a move vector of length at most 1 in game axes.
-struct MoveInput {
-    double mx = 0, my = 0, mz = 0;
-    bool boost = false;
-};
+using MoveInput = FishMotion::Input;
 
 struct SimFish {
     QString id;
@@ -33,8 +29,16 @@ struct SimFish {
     bool alive = true;
     double respawn_timer = 0.0;
     double invulnerable = 0.0;
+    // Whether the fish has not been steered since it spawned (its shield waits for that).
+    bool shield_waits = false;
     bool boosting = false;
+    // The input in effect and the sequence number it came with (0 before any); a newer one
+    // waits for the start of the next step.
     MoveInput input;
+    qint64 input_seq = 0;
+    MoveInput pending_input;
+    qint64 pending_seq = 0;
+    bool has_pending = false;
     double since_bitten = 1e9;
     double bite_cooldown = 0.0;
     double boost_debt = 0.0;
@@ -73,7 +77,10 @@ public:
     SimFish* find(const QString& id);
     const SimFish* find(const QString& id) const;
 
-    void set_input(const QString& id, const MoveInput& input);
+    // Queues steering for the start of the next step; of several, the newest is applied.
+    void set_input(const QString& id, const MoveInput& input, qint64 seq);
+    // Forgets which inputs were applied, for a new link that counts its own from the start.
+    void restart_inputs(const QString& id);
     // Brings a dead fish back at once; a living one is left alone.
     bool respawn_now(const QString& id);
     // Credits minnows the client saw eaten, as many as the fish can plausibly have eaten.
@@ -94,6 +101,8 @@ public:
 
     int player_count() const;
     double time() const { return _time; }
+    // Steps taken so far: the number of the tick that describes the present state.
+    qint64 tick() const { return _tick; }
     Rng& rng() { return _rng; }
 
     static double scale_for(int score, double growth);
@@ -112,10 +121,13 @@ private:
     void _kill(SimFish& eater, SimFish& victim);
     void _add_score(SimFish& f, int points);
     Vec3 _random_point(double margin);
+    // A spawn place clear of the fish that could bite one of this size.
+    Vec3 _safe_spawn_point(const SimFish& f);
 
     Rng _rng;
     int _food_target;
     double _time = 0.0;
+    qint64 _tick = 0;
     qint64 _next_food_id = 1;
     int _next_bot = 1;
     std::vector<SimFish> _fishes;
