@@ -3,6 +3,7 @@
 #include "server/InMemoryAccountDirectory.h"
 #include "server/RoomRoutes.h"
 #include "server/http/GuardedTcpServer.h"
+#include "server/realtime/TickTrace.h"
 
 #include "core/Rng.h"
 
@@ -39,6 +40,10 @@ GameServer::GameServer(const ServerConfig& config, QObject* parent)
     _realtime.set_account_directory(_accounts.get());
     _realtime.set_fake_lag(config.fake_lag_ms, config.fake_jitter_ms);
     _realtime.set_limits(config.limits);
+    if (!config.trace_path.isEmpty()) {
+        _trace = std::make_unique<TickTrace>(config.trace_path);
+        _realtime.set_trace(_trace.get());
+    }
     if (config.max_rooms_per_address) {
         _rooms.set_max_rooms_per_address(*config.max_rooms_per_address);
     }

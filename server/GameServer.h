@@ -13,6 +13,7 @@ namespace gw {
 
 class AccountDirectory;
 class GuardedTcpServer;
+class TickTrace;
 
 // HTTP under /api/ and the realtime WebSocket at /ws on one port.
 class GameServer : public QObject {
@@ -34,6 +35,8 @@ public:
     RoomRegistry& rooms() { return _rooms; }
     NotificationHub& notifications() { return _notifications; }
     RealtimeService& realtime() { return _realtime; }
+    // The tick trace the configuration asked for, open or not (see its error()); else nullptr.
+    const TickTrace* trace() const { return _trace.get(); }
 
 private:
     ServerConfig _config;
@@ -41,6 +44,8 @@ private:
     QHttpServer _http;
     RoomRegistry _rooms;
     NotificationHub _notifications;
+    // Outlives the realtime side, which writes to it.
+    std::unique_ptr<TickTrace> _trace;
     RealtimeService _realtime;
     GuardedTcpServer* _tcp = nullptr; // owned by the HTTP server
     quint16 _port = 0;

@@ -47,6 +47,10 @@ std::optional<ServerConfig> ServerConfig::parse(const QStringList& args, QString
         {QStringLiteral("fake-jitter-ms")},
         QStringLiteral("Vary that delay by up to J ms either way (order is kept)."),
         QStringLiteral("J"), QStringLiteral("0"));
+    const QCommandLineOption trace(
+        {QStringLiteral("trace")},
+        QStringLiteral("Write one JSON line per fish per room tick to FILE (replaced)."),
+        QStringLiteral("FILE"));
     const QCommandLineOption max_connections(
         {QStringLiteral("max-connections")},
         QStringLiteral("Open connections at most, HTTP and WebSocket together."),
@@ -72,7 +76,7 @@ std::optional<ServerConfig> ServerConfig::parse(const QStringList& args, QString
         QStringLiteral("Threads for the rooms and realtime links (0: one per core)."),
         QStringLiteral("N"), QStringLiteral("0"));
     parser.addOptions({host, port, data_dir, db, rate, seed, jwks, audience, issuer, admin, lag,
-                       jitter, max_connections, per_address, budget, rooms_per_address,
+                       jitter, trace, max_connections, per_address, budget, rooms_per_address,
                        guest_logins, threads});
     if (!parser.parse(args)) {
         *error = parser.errorText();
@@ -116,6 +120,7 @@ std::optional<ServerConfig> ServerConfig::parse(const QStringList& args, QString
         *error = QStringLiteral("--fake-jitter-ms needs a number from 0 to the fake lag");
         return std::nullopt;
     }
+    config.trace_path = parser.value(trace);
     config.limits.max_connections = parser.value(max_connections).toInt(&ok);
     if (!ok || config.limits.max_connections < 1) {
         *error = QStringLiteral("--max-connections needs a number above 0");

@@ -41,6 +41,8 @@ struct ServerConfig {
     int fake_lag_ms = 0;
     int fake_jitter_ms = 0;
     static constexpr int MAX_FAKE_LAG_MS = 10000;
+    // File of one JSON line per fish per room tick; empty: no trace.
+    QString trace_path;
 
     // Parses the arguments (program name first); on a bad value answers nothing and sets error.
     static std::optional<ServerConfig> parse(const QStringList& args, QString* error);

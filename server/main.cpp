@@ -2,6 +2,7 @@
 #include "server/ServerConfig.h"
 #include "server/db/Database.h"
 #include "server/http/HttpApi.h"
+#include "server/realtime/TickTrace.h"
 
 #include "core/Storage.h"
 
@@ -94,6 +95,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     gw::GameServer server(*config);
+    if (server.trace() != nullptr && !server.trace()->active()) {
+        std::fprintf(stderr, "[Server] %s\n", qPrintable(server.trace()->error()));
+        return 1;
+    }
     const auto api = gw::HttpApi::install(server, *database, &error);
     if (!api) {
         std::fprintf(stderr, "[Server] %s\n", qPrintable(error));

@@ -78,6 +78,8 @@ public:
         _fake_jitter_ms = jitter_ms;
     }
     int connection_count() const { return _links.size(); }
+    // Writes every room tick to the trace from now on; nullptr for none.
+    void set_trace(TickTrace* trace) { _stepper.set_trace(trace); }
 
 private:
     void _on_text(ClientLink& c, const QString& text);

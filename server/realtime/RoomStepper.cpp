@@ -2,6 +2,7 @@
 
 #include "server/realtime/ClientLink.h"
 #include "server/realtime/LinkWriter.h"
+#include "server/realtime/TickTrace.h"
 #include "server/realtime/UnsentBudget.h"
 #include "server/realtime/WorkerPool.h"
 #include "server/rooms/RoomRegistry.h"
@@ -29,12 +30,13 @@ void RoomStepper::step(RoomRegistry& rooms, const QHash<QString, std::vector<Cli
             owner = _room_workers.insert(room->id(), _next_room_worker++ % workers);
         }
         work[std::size_t(*owner)].push_back(
-            {room.get(), members.value(room->id()), false, {}, {}, {}});
+            {room.get(), members.value(room->id()), false, {}, {}, {}, {}});
     }
+    const double trace_ms = _trace != nullptr && _trace->active() ? TickTrace::unix_ms_now() : -1;
     const auto step_rooms = [&](int worker) {
         TickEncoder& encoder = *_encoders[std::size_t(worker)];
         for (RoomWork& w : work[std::size_t(worker)]) {
-            _step_room(w, encoder, dt);
+            _step_room(w, encoder, dt, trace_ms);
         }
     };
     if (pool) {
@@ -43,16 +45,25 @@ void RoomStepper::step(RoomRegistry& rooms, const QHash<QString, std::vector<Cli
         step_rooms(0);
     }
     // Each frame is passed to its link's thread, which writes it out; nothing waits for that.
-    for (const auto& per_worker : work) {
-        for (const RoomWork& w : per_worker) {
+    QByteArray trace;
+    for (auto& per_worker : work) {
+        for (RoomWork& w : per_worker) {
             _send_ticks(w, unsent);
+            trace.append(w.trace);
         }
+    }
+    if (trace_ms >= 0) {
+        _trace->write(std::move(trace));
     }
 }
 
-void RoomStepper::_step_room(RoomWork& work, TickEncoder& encoder, double dt) {
+void RoomStepper::_step_room(RoomWork& work, TickEncoder& encoder, double dt, double trace_ms) {
     Room& room = *work.room;
+    const qint64 tick = room.sim().tick();
     room.step(dt);
+    if (trace_ms >= 0 && room.sim().tick() != tick) {
+        TickTrace::append_room(work.trace, room.sim(), room.id(), trace_ms);
+    }
     work.full_due = room.take_full_foods_due();
     if (!work.members.empty()) {
         bool full = work.full_due;

@@ -12,6 +12,7 @@ namespace gw {
 struct ClientLink;
 class Room;
 class RoomRegistry;
+class TickTrace;
 class UnsentBudget;
 class WorkerPool;
 
@@ -23,6 +24,8 @@ public:
 
     // One encoder per thread the rooms are stepped on.
     void set_threads(int threads);
+    // Every room tick stepped from now on goes to the trace too; nullptr for none.
+    void set_trace(TickTrace* trace) { _trace = trace; }
     // A closed room's worker is free for the next room.
     void forget(const QString& room_id) { _room_workers.remove(room_id); }
 
@@ -41,14 +44,17 @@ private:
         QString added;
         // Each member's frame, in the order of the members.
         std::vector<QString> frames;
+        QByteArray trace;
     };
 
-    static void _step_room(RoomWork& work, TickEncoder& encoder, double dt);
+    // Traces the step at trace_ms (Unix time) when that is not negative.
+    static void _step_room(RoomWork& work, TickEncoder& encoder, double dt, double trace_ms);
     static void _send_ticks(const RoomWork& work, const UnsentBudget& unsent);
 
     std::vector<std::unique_ptr<TickEncoder>> _encoders;
     QHash<QString, int> _room_workers;
     int _next_room_worker = 0;
+    TickTrace* _trace = nullptr;
 };
 
 } // namespace gw

@@ -83,13 +83,35 @@ void OceanSim::_spawn_food() {
     _added_foods.push_back(food);
 }
 
+Vec3 OceanSim::_safe_spawn_point(const SimFish& f) {
+    Vec3 best;
+    double best_d_sq = -1.0;
+    const double safe_sq = SAFE_SPAWN_DISTANCE * SAFE_SPAWN_DISTANCE;
+    for (int i = 0; i < SPAWN_TRIES && best_d_sq < safe_sq; ++i) {
+        const Vec3 p = _random_point(SPAWN_MARGIN);
+        double nearest_sq = 1e300;
+        for (const SimFish& other : _fishes) {
+            if (&other != &f && other.alive && other.scale >= f.scale * BITE_SIZE_RATIO) {
+                nearest_sq = std::min(nearest_sq, distance_sq(p, other.pos));
+            }
+        }
+        if (nearest_sq > best_d_sq) {
+            best = p;
+            best_d_sq = nearest_sq;
+        }
+    }
+    return best;
+}
+
 void OceanSim::_spawn(SimFish& f, int score) {
-    f.pos = _random_point(SPAWN_MARGIN);
-    f.vel = {};
     f.score = score;
+    _update_size(f);
+    f.pos = _safe_spawn_point(f);
+    f.vel = {};
     f.alive = true;
     f.respawn_timer = 0.0;
-    f.invulnerable = SPAWN_INVULNERABLE;
+    f.invulnerable = SPAWN_SHIELD_IDLE_MAX;
+    f.shield_waits = true;
     f.boosting = false;
     f.input = {};
     f.since_bitten = 1e9;
@@ -98,7 +120,6 @@ void OceanSim::_spawn(SimFish& f, int score) {
     f.minnow_tokens = MINNOW_BURST;
     f.think_timer = 0.0;
     f.wander_goal = f.pos;
-    _update_size(f);
     f.hp = f.max_hp;
 }
 
@@ -231,12 +252,17 @@ void OceanSim::_move(SimFish& f, double dt) {
 
 void OceanSim::_eat_foods(SimFish& f) {
     const Vec3 mouth = mouth_of(f);
-    const double r = EAT_RADIUS * (0.5 + 0.5 * f.scale);
-    const double r_sq = r * r;
+    const double mouth_r = EAT_RADIUS * (0.5 + 0.5 * f.scale);
+    const double reach = mouth_r + MAX_FOOD_RADIUS;
     int eaten = 0;
     for (std::size_t i = 0; i < _foods.size() && eaten < MAX_FOODS_EATEN_PER_STEP;) {
         const Food& food = _foods[i];
-        if (std::abs(food.pos.x - mouth.x) > r || distance_sq(food.pos, mouth) > r_sq) {
+        if (std::abs(food.pos.x - mouth.x) > reach) {
+            ++i;
+            continue;
+        }
+        const double r = mouth_r + food_radius(food.type);
+        if (distance_sq(food.pos, mouth) > r * r) {
             ++i;
             continue;
         }
@@ -301,6 +327,14 @@ void OceanSim::step(double dt) {
         f.since_bitten += dt;
         f.bite_cooldown = std::max(0.0, f.bite_cooldown - dt);
         f.invulnerable = std::max(0.0, f.invulnerable - dt);
+        const MoveInput& in = f.input;
+        if (f.shield_waits && in.mx * in.mx + in.my * in.my + in.mz * in.mz >
+                                  FishMotion::STEER_THRESHOLD * FishMotion::STEER_THRESHOLD) {
+            // Steered at last: what is left of the short shield still holds.
+            f.shield_waits = false;
+            f.invulnerable =
+                std::max(0.0, f.invulnerable - (SPAWN_SHIELD_IDLE_MAX - SPAWN_INVULNERABLE));
+        }
         if (!f.alive) {
             f.respawn_timer = std::max(0.0, f.respawn_timer - dt);
             if (f.respawn_timer <= 0.0) {

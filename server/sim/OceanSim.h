@@ -29,6 +29,8 @@ struct SimFish {
     bool alive = true;
     double respawn_timer = 0.0;
     double invulnerable = 0.0;
+    // Whether the fish has not been steered since it spawned (its shield waits for that).
+    bool shield_waits = false;
     bool boosting = false;
     // The input in effect and the sequence number it came with (0 before any); a newer one
     // waits for the start of the next step.
@@ -119,6 +121,8 @@ private:
     void _kill(SimFish& eater, SimFish& victim);
     void _add_score(SimFish& f, int points);
     Vec3 _random_point(double margin);
+    // A spawn place clear of the fish that could bite one of this size.
+    Vec3 _safe_spawn_point(const SimFish& f);
 
     Rng _rng;
     int _food_target;

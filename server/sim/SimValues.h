@@ -26,12 +26,31 @@ constexpr double BASE_MAX_HP = 100.0;
 constexpr double MAX_HP_PER_SCALE = 20.0;
 constexpr double REGEN_DELAY = 3.0;
 constexpr double REGEN_PER_SECOND = 6.0;
+// A spawned fish keeps its shield until it is first steered, at least SPAWN_INVULNERABLE and at
+// most SPAWN_SHIELD_IDLE_MAX seconds, so a child still finding the controls is not eaten.
 constexpr double SPAWN_INVULNERABLE = 3.0;
+constexpr double SPAWN_SHIELD_IDLE_MAX = 12.0;
+// A fish spawns at least this far from every fish big enough to bite it (beyond a bot's chase
+// range, two seconds of a big fish's boost), the best of this many random places.
+constexpr double SAFE_SPAWN_DISTANCE = 900.0;
+constexpr int SPAWN_TRIES = 16;
 constexpr double RESPAWN_DELAY = 5.0;
 
 // Mouth and body sizes in game units at size factor 1.
 constexpr double MOUTH_OFFSET = 16.0;
-constexpr double EAT_RADIUS = 24.0;
+// A food is eaten when it touches the mouth ball: EAT_RADIUS (at size factor 1) around the
+// mouth point plus the food's own radius. The ball reaches from the fish's middle to past its
+// nose (the body is about 85 units long), so a food the drawn head touches, or passes within
+// about a third of a body length of, is eaten: a child steering with a mouse or a thumb aims
+// the fish it sees, not a point.
+constexpr double EAT_RADIUS = 34.0;
+// Radius of the creature the client draws for a food type (about one render unit, 25 game
+// units, across; the rare mussel is bigger).
+constexpr double FOOD_RADIUS[] = {12.0, 12.0, 16.0};
+constexpr double MAX_FOOD_RADIUS = 16.0;
+constexpr double food_radius(int type) {
+    return type >= 0 && type <= 2 ? FOOD_RADIUS[type] : FOOD_RADIUS[0];
+}
 constexpr double BODY_RADIUS = 22.0;
 constexpr double BITE_REACH = 14.0;
 // "Clearly bigger": the biter's size factor must be this many times the target's.

@@ -3,14 +3,17 @@
 #include "server/realtime/LinkWriter.h"
 #include "server/realtime/RealtimeService.h"
 #include "server/realtime/TickEncoder.h"
+#include "server/realtime/TickTrace.h"
 #include "server/rooms/RoomRegistry.h"
 #include "server/sim/SimValues.h"
 
 #include "core/FishMotion.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMap>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
@@ -202,6 +205,25 @@ std::unique_ptr<QTcpSocket> stalled_link(quint16 port, const QByteArray& player,
         s->write(frame(R"({"action":"join","roomId":"perm_coral"})"));
     }
     return s;
+}
+
+// Starts the server executable with args and answers the port of its listening line (0 when
+// none came); the line itself goes to first_line.
+quint16 start_server_process(QProcess& proc, const QStringList& args, QByteArray* first_line) {
+    proc.start(QStringLiteral(GILLWICK_SERVER_BIN), args);
+    if (!proc.waitForStarted()) {
+        return 0;
+    }
+    QByteArray out;
+    (void)QTest::qWaitFor(
+        [&] {
+            proc.waitForReadyRead(50);
+            out += proc.readAllStandardOutput();
+            return out.contains('\n');
+        },
+        10000);
+    *first_line = out;
+    return quint16(out.mid(out.lastIndexOf(':') + 1).trimmed().toUInt());
 }
 
 } // namespace
@@ -1226,6 +1248,111 @@ private Q_SLOTS:
         QVERIFY2(first_ack_ms >= 2 * (lag - jitter), qPrintable(QString::number(first_ack_ms)));
     }
 
+    void trace_has_a_line_per_fish_per_tick() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        ServerConfig config;
+        config.port = 0;
+        config.seed = 9;
+        config.trace_path = dir.filePath(QStringLiteral("ticks.jsonl"));
+        const double started = TickTrace::unix_ms_now();
+        GameServer traced(config);
+        QVERIFY(traced.trace() && traced.trace()->active());
+        const quint16 port = traced.listen();
+        QVERIFY(port != 0);
+        Client c(port);
+        QVERIFY(c.wait_open());
+        const QString me = c.auth(QStringLiteral("p_traced0001"));
+        QVERIFY(c.join(QStringLiteral("perm_coral")));
+        c.send(obj({{QStringLiteral("action"), QStringLiteral("input")},
+                    {QStringLiteral("seq"), 2},
+                    {QStringLiteral("mx"), 1.0},
+                    {QStringLiteral("my"), 0.0},
+                    {QStringLiteral("mz"), 0.0}}));
+        for (int i = 0; i < 12; ++i) {
+            QVERIFY(c.next(QStringLiteral("game_tick")));
+        }
+        const Room& room = *traced.rooms().find(QStringLiteral("perm_coral"));
+        const auto fish_count = qsizetype(room.sim().fishes().size());
+
+        QFile file(config.trace_path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QMap<qint64, QList<QJsonObject>> by_tick;
+        const QStringList keys = {"alive", "bot",  "id", "room", "score",
+                                  "t",     "tick", "x",  "y",    "z"};
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            if (line.isEmpty()) {
+                continue;
+            }
+            QJsonParseError err{};
+            const QJsonObject o = QJsonDocument::fromJson(line, &err).object();
+            QCOMPARE(err.error, QJsonParseError::NoError);
+            QCOMPARE(o.keys(), keys);
+            // Only the room with someone in it steps, so only it is traced.
+            QCOMPARE(o.value(QLatin1StringView("room")).toString(), room.id());
+            by_tick[o.value(QLatin1StringView("tick")).toInteger()].append(o);
+        }
+        // The last tick may still be on its way to the disk.
+        by_tick.remove(by_tick.lastKey());
+        QVERIFY(by_tick.size() >= 8);
+        qint64 previous_tick = -1;
+        double previous_t = started;
+        QList<double> own_x;
+        for (auto it = by_tick.cbegin(); it != by_tick.cend(); ++it) {
+            QVERIFY(previous_tick < 0 || it.key() == previous_tick + 1);
+            previous_tick = it.key();
+            QCOMPARE(it.value().size(), fish_count);
+            const double t = it.value().first().value(QLatin1StringView("t")).toDouble();
+            QVERIFY(t >= previous_t && t <= TickTrace::unix_ms_now());
+            previous_t = t;
+            for (const QJsonObject& o : it.value()) {
+                const bool mine = o.value(QLatin1StringView("id")).toString() == me;
+                QCOMPARE(o.value(QLatin1StringView("bot")).toBool(), !mine);
+                if (mine) {
+                    own_x.append(o.value(QLatin1StringView("x")).toDouble());
+                    QCOMPARE(o.value(QLatin1StringView("alive")).toBool(), true);
+                    QVERIFY(o.value(QLatin1StringView("score")).toInteger() >= 15);
+                }
+            }
+        }
+        QCOMPARE(own_x.size(), by_tick.size());
+        QVERIFY(own_x.last() > own_x.first() + 10.0);
+    }
+
+    void trace_failures_are_reported_and_play_goes_on() {
+        QTemporaryDir data;
+        QVERIFY(data.isValid());
+        QProcess unopenable;
+        unopenable.start(QStringLiteral(GILLWICK_SERVER_BIN),
+                         {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--trace"),
+                          data.filePath(QStringLiteral("no/such/folder/ticks.jsonl")),
+                          QStringLiteral("--data-dir"), data.path()});
+        QVERIFY(unopenable.waitForFinished(10000));
+        QCOMPARE(unopenable.exitCode(), 1);
+        QVERIFY(unopenable.readAllStandardError().contains("Cannot write the trace to"));
+
+        QProcess full;
+        QByteArray out;
+        const quint16 port = start_server_process(
+            full,
+            {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--trace"),
+             QStringLiteral("/dev/full"), QStringLiteral("--data-dir"), data.path()},
+            &out);
+        QVERIFY2(port != 0, out.constData());
+        Client c(port);
+        QVERIFY(c.wait_open());
+        c.auth(QStringLiteral("p_fulldisk01"));
+        QVERIFY(c.join(QStringLiteral("perm_coral")));
+        // The disk is full from the first write on; the ticks keep coming.
+        for (int i = 0; i < 30; ++i) {
+            QVERIFY(c.next(QStringLiteral("game_tick")));
+        }
+        full.terminate();
+        QVERIFY(full.waitForFinished(5000));
+        QCOMPARE(full.exitCode(), 0);
+        QCOMPARE(full.readAllStandardError().count("[Server] Trace to /dev/full stopped"), 1);
+    }
+
     void config_flags_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<bool>("accepted");
@@ -1286,21 +1413,14 @@ private Q_SLOTS:
         QTemporaryDir data;
         QVERIFY(data.isValid());
         QProcess proc;
-        proc.start(QStringLiteral(GILLWICK_SERVER_BIN),
-                   {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--seed"),
-                    QStringLiteral("3"), QStringLiteral("--tick-rate"), QStringLiteral("30"),
-                    QStringLiteral("--data-dir"), data.path()});
-        QVERIFY(proc.waitForStarted());
         QByteArray out;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                proc.waitForReadyRead(50);
-                out += proc.readAllStandardOutput();
-                return out.contains('\n');
-            },
-            10000));
+        const quint16 port = start_server_process(
+            proc,
+            {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--seed"),
+             QStringLiteral("3"), QStringLiteral("--tick-rate"), QStringLiteral("30"),
+             QStringLiteral("--data-dir"), data.path()},
+            &out);
         QVERIFY2(out.startsWith("[Server] Listening on http://127.0.0.1:"), out.constData());
-        const quint16 port = quint16(out.mid(out.lastIndexOf(':') + 1).trimmed().toUInt());
         QVERIFY(port != 0);
         Client c(port);
         QVERIFY(c.wait_open());

@@ -127,6 +127,101 @@ private Q_SLOTS:
         QVERIFY(p.sim.added_foods().front().id != 901);
     }
 
+    void eating_counts_the_foods_own_size_data() {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<double>("beside");
+        QTest::addColumn<bool>("eaten");
+        // Mouth ball 34 × (0.5 + 0.5 × scale), plus 12 for a pellet or a shrimp, 16 for a mussel.
+        QTest::newRow("pellet touching the head") << 0 << 1.0 << 30.0 << true;
+        QTest::newRow("pellet at the edge") << 0 << 1.0 << 45.5 << true;
+        QTest::newRow("pellet past the edge") << 0 << 1.0 << 46.5 << false;
+        QTest::newRow("shrimp at the edge") << 1 << 1.0 << 45.5 << true;
+        QTest::newRow("mussel, bigger, at its edge") << 2 << 1.0 << 49.5 << true;
+        QTest::newRow("mussel past its edge") << 2 << 1.0 << 50.5 << false;
+        QTest::newRow("bigger fish, bigger ball") << 0 << 2.0 << 62.5 << true;
+        QTest::newRow("bigger fish, past its ball") << 0 << 2.0 << 63.5 << false;
+    }
+    void eating_counts_the_foods_own_size() {
+        QFETCH(int, type);
+        QFETCH(double, scale);
+        QFETCH(double, beside);
+        QFETCH(bool, eaten);
+        Pond p;
+        SimFish& a = p.fish("p_a");
+        p.settle(a, {0, 0, 0});
+        p.settle(p.fish("p_b"), {2000, 1000, 0});
+        a.scale = scale;
+        // At rest the mouth is ahead along the facing; the food lies beside it.
+        p.sim.foods().push_back({5, type, {MOUTH_OFFSET * scale, beside, 0}, 1});
+        p.sim.step(DT);
+        QCOMPARE(p.events_of(SimEvent::Type::EatFood), eaten ? 1 : 0);
+    }
+
+    void spawns_keep_away_from_fish_that_could_bite_data() {
+        QTest::addColumn<int>("others_score");
+        QTest::addColumn<bool>("kept_away");
+        QTest::newRow("bigger fish") << 3000 << true;
+        QTest::newRow("fish of the same size") << 15 << false;
+    }
+    void spawns_keep_away_from_fish_that_could_bite() {
+        QFETCH(int, others_score);
+        QFETCH(bool, kept_away);
+        OceanSim sim(21, 0, 0);
+        // Six fish spread over the arena leave room for a safe spawn, but not everywhere.
+        const Vec3 places[] = {{-2500, -1200, 0},  {0, -1200, 200}, {2500, -1200, 0},
+                               {-2500, 1200, 400}, {0, 1200, 0},    {2500, 1200, 200}};
+        for (int i = 0; i < 6; ++i) {
+            const QString id = QStringLiteral("p_other%1").arg(i);
+            sim.add_player(id, id, QStringLiteral("megalodon"));
+            sim.restore(id, places[i], others_score, 100);
+        }
+        SimFish& me = sim.add_player(QStringLiteral("p_me"), QStringLiteral("Me"),
+                                     QStringLiteral("clownfish"));
+        const QString my_id = me.id;
+        int near_spawns = 0;
+        for (int i = 0; i < 60; ++i) {
+            SimFish& f = *sim.find(my_id);
+            f.alive = false;
+            QVERIFY(sim.respawn_now(my_id));
+            double nearest = 1e9;
+            for (const Vec3& q : places) {
+                nearest = std::min(nearest, std::sqrt(std::pow(f.pos.x - q.x, 2) +
+                                                      std::pow(f.pos.y - q.y, 2) +
+                                                      std::pow(f.pos.z - q.z, 2)));
+            }
+            near_spawns += nearest < SAFE_SPAWN_DISTANCE ? 1 : 0;
+        }
+        // Fish that cannot bite are no reason to keep away: many random places are near one.
+        QCOMPARE(near_spawns == 0, kept_away);
+    }
+
+    void spawn_shield_waits_for_the_first_steering_data() {
+        QTest::addColumn<double>("steered_at");
+        QTest::addColumn<double>("shield_ends");
+        QTest::newRow("steered at once") << 0.0 << SPAWN_INVULNERABLE;
+        QTest::newRow("steered after a second") << 1.0 << SPAWN_INVULNERABLE;
+        QTest::newRow("steered after five seconds") << 5.0 << 5.0;
+        QTest::newRow("never steered") << -1.0 << SPAWN_SHIELD_IDLE_MAX;
+    }
+    void spawn_shield_waits_for_the_first_steering() {
+        QFETCH(double, steered_at);
+        QFETCH(double, shield_ends);
+        Pond p;
+        const SimFish& a = p.fish("p_a");
+        double ended = -1.0;
+        for (int i = 1; i <= 400 && ended < 0; ++i) {
+            if (steered_at >= 0 && std::abs((i - 1) * DT - steered_at) < DT / 2) {
+                p.sim.set_input(a.id, {0, 1, 0, false}, 2);
+            }
+            p.sim.step(DT);
+            if (a.invulnerable <= 0.0) {
+                ended = i * DT;
+            }
+        }
+        QVERIFY2(std::abs(ended - shield_ends) <= DT + 1e-9, qPrintable(QString::number(ended)));
+    }
+
     void foods_are_the_three_kinds_inside_the_arena() {
         OceanSim sim(5, DEFAULT_FOOD_COUNT, 0);
         QCOMPARE(int(sim.foods().size()), DEFAULT_FOOD_COUNT);
