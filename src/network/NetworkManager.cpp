@@ -264,6 +264,9 @@ void NetworkManager::send_input(qint64 seq, double mx, double my, double angle, 
         return;
     }
     _link.send(wire::input(seq, mx, my, mz, angle, boost, _clock.monotonic_ms()), false);
+    // Steering is the one message whose delay the player feels: it leaves before the frame is
+    // drawn, and the prediction counts its time from now.
+    _link.flush();
 }
 
 void NetworkManager::notify_close_request() {

@@ -97,6 +97,9 @@ public:
     // The send rule: at once when the link is open; otherwise queued (and the link opened) when
     // the message may queue, else dropped.
     void send(const QByteArray& message, bool may_queue);
+    // Writes out what was sent now rather than when the event loop next runs, which on a slow
+    // device is after the frame has been drawn.
+    void flush() { _flush(); }
     // Sends leave (never queued) and flushes it; clears the room and resume state.
     void leave_room();
 
