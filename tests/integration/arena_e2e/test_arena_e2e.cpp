@@ -1,9 +1,10 @@
 // The real client plays the arena unattended (--autoplay) against the real stand-in server: a
 // whole match, a server restart in the middle, a created room lost in a restart, and a distant
-// server (frames delayed 75 ± 10 ms each way). The restart and the distant server check the link
-// and the prediction, which need 20 frames a second or more: they run with the ocean not drawn
-// (--world-hidden), so a software renderer does not hide what they measure.
+// server (frames delayed 75 ± 10 ms each way) played as a slow phone, at most 15 frames a second.
+// The restart and the distant server run with the ocean not drawn (--world-hidden), so a
+// software renderer's own pace does not set the frame rate they play at.
 #include "ServerProcess.h"
+#include "TraceJoin.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -208,32 +209,36 @@ void TestArenaE2e::created_room_lost_in_a_restart() {
 }
 
 void TestArenaE2e::distant_server() {
+    const QString server_trace = _dir.filePath(QStringLiteral("lag_server.jsonl"));
+    const QString client_trace = _dir.filePath(QStringLiteral("lag_client.jsonl"));
     ServerProcess server;
     QVERIFY(server.start(_dir.filePath(QStringLiteral("lag_server")), 0, 7,
                          {QStringLiteral("--fake-lag-ms"), QStringLiteral("75"),
-                          QStringLiteral("--fake-jitter-ms"), QStringLiteral("10")}));
+                          QStringLiteral("--fake-jitter-ms"), QStringLiteral("10"),
+                          QStringLiteral("--trace"), server_trace}));
+    // A slow phone: 15 frames a second at most.
     Client client;
     client.start(server.port(), _dir.filePath(QStringLiteral("lag_client")), 20,
-                 {QStringLiteral("--world-hidden")});
+                 {QStringLiteral("--world-hidden"), QStringLiteral("--frame-cap"),
+                  QStringLiteral("15"), QStringLiteral("--trace"), client_trace});
     const int code = client.finish(120000);
     QVERIFY2(code == 0, client.log().constData());
+    QVERIFY(server.stop());
     const QJsonObject& r = client.report;
-    // The prediction moves at most 0.05 s a frame; a machine that draws a few frames a second
-    // plays in slow motion and cannot show the prediction's quality.
-    QVERIFY(!r.value(QStringLiteral("worldDrawn")).toBool());
-    const double fps = r.value(QStringLiteral("fpsP5")).toDouble();
-    if (fps < 20) {
-        QSKIP(qPrintable(
-            QStringLiteral("the arena drew %1 frames a second here (5th percentile); "
-                           "the prediction needs 20 to be judged: %2")
-                .arg(fps)
-                .arg(QString::fromUtf8(QJsonDocument(r).toJson(QJsonDocument::Compact)))));
-    }
-    // It steered the whole time: inputs went out at about 30 a second.
-    QVERIFY(r.value(QStringLiteral("inputsSent")).toInt() > 200);
+    const QByteArray figures = QJsonDocument(r).toJson(QJsonDocument::Compact);
+    QVERIFY2(r.value(QStringLiteral("fpsMedian")).toDouble() <= 16.0, figures.constData());
+    QVERIFY2(r.value(QStringLiteral("ackSeen")).toBool(), figures.constData());
     QCOMPARE(r.value(QStringLiteral("snaps")).toInt(), 0);
-    QVERIFY2(r.value(QStringLiteral("reconErrP95")).toDouble() < 185.0,
-             QJsonDocument(r).toJson(QJsonDocument::Compact).constData());
+    // It steered the whole time, and what it steered at it ate.
+    QVERIFY(r.value(QStringLiteral("inputsSent")).toInt() > 200);
+    QVERIFY2(r.value(QStringLiteral("scoreGained")).toInt() > 0, figures.constData());
+    // The drawn fish against the server's once the inputs sent up to each frame reached it.
+    TraceJoin join;
+    QVERIFY(join.load(client_trace, server_trace));
+    const std::vector<double> errors = join.errors(75);
+    QVERIFY(errors.size() > 150);
+    const double p95 = TraceJoin::quantile(errors, 0.95);
+    QVERIFY2(p95 < 40.0, qPrintable(QString::number(p95)));
 }
 
 QTEST_GUILESS_MAIN(TestArenaE2e)
