@@ -37,8 +37,8 @@ double angle_between(const QVector3D& a, const QVector3D& b) {
     if (la < 1e-6 || lb < 1e-6) {
         return 0.0;
     }
-    return std::acos(std::clamp(static_cast<double>(QVector3D::dotProduct(a, b)) / (la * lb), -1.0,
-                                1.0));
+    return std::acos(
+        std::clamp(static_cast<double>(QVector3D::dotProduct(a, b)) / (la * lb), -1.0, 1.0));
 }
 
 } // namespace
@@ -108,7 +108,8 @@ bool ArenaAutopilot::_sees(const View& v, const QVector3D& p, double range) {
 void ArenaAutopilot::_turn_toward(const QVector3D& d, double dt) {
     ArenaMovement& m = _game.movement();
     const double flat = std::hypot(static_cast<double>(d.x()), static_cast<double>(d.z()));
-    const double goal_yaw = std::atan2(static_cast<double>(d.x()), static_cast<double>(d.z())) * DEG;
+    const double goal_yaw =
+        std::atan2(static_cast<double>(d.x()), static_cast<double>(d.z())) * DEG;
     const double goal_pitch = std::clamp(std::atan2(-static_cast<double>(d.y()), flat) * DEG,
                                          ArenaMovement::PITCH_MIN, ArenaMovement::PITCH_MAX);
     double dyaw = std::fmod(goal_yaw - m.camera_yaw + 540.0, 360.0) - 180.0;
@@ -120,8 +121,8 @@ void ArenaAutopilot::_turn_toward(const QVector3D& d, double dt) {
         dpitch *= most / turn;
     }
     m.camera_yaw += dyaw;
-    m.camera_pitch = std::clamp(m.camera_pitch + dpitch, ArenaMovement::PITCH_MIN,
-                                ArenaMovement::PITCH_MAX);
+    m.camera_pitch =
+        std::clamp(m.camera_pitch + dpitch, ArenaMovement::PITCH_MIN, ArenaMovement::PITCH_MAX);
 }
 
 void ArenaAutopilot::step(double raw_dt) {
@@ -242,9 +243,9 @@ void ArenaAutopilot::step(double raw_dt) {
     _wander_for -= dt;
     if (_wander_for <= 0 || by_wall) {
         _wander_for = WANDER_S;
-        _wander_yaw = by_wall ? std::atan2(-static_cast<double>(at.x()),
-                                           -static_cast<double>(at.y())) * DEG
-                              : _game.movement().camera_yaw + 110.0;
+        _wander_yaw =
+            by_wall ? std::atan2(-static_cast<double>(at.x()), -static_cast<double>(at.y())) * DEG
+                    : _game.movement().camera_yaw + 110.0;
     }
     const double yaw = _wander_yaw / DEG;
     const QVector3D heading(static_cast<float>(std::sin(yaw)), 0.0f,

@@ -194,8 +194,8 @@ int Autoplay::run(QGuiApplication& app, const QStringList& args) {
     const double seconds = option(args, QStringLiteral("--autoplay")).toDouble(&ok);
     bool cap_ok = true;
     const QString cap_text = option(args, QStringLiteral("--frame-cap"));
-    const double frame_cap = args.contains(QStringLiteral("--frame-cap")) ? cap_text.toDouble(&cap_ok)
-                                                                          : 0.0;
+    const double frame_cap =
+        args.contains(QStringLiteral("--frame-cap")) ? cap_text.toDouble(&cap_ok) : 0.0;
     const QString trace_path = option(args, QStringLiteral("--trace"));
     if (!ok || seconds <= 0 || seconds > 3600 || !cap_ok || frame_cap < 0 || frame_cap > 1000 ||
         (args.contains(QStringLiteral("--trace")) && trace_path.isEmpty())) {
@@ -361,12 +361,12 @@ int Autoplay::run(QGuiApplication& app, const QStringList& args) {
                                        std::chrono::system_clock::now().time_since_epoch())
                                        .count();
             char line[160];
-            const int n = std::snprintf(line, sizeof line,
-                                        "{\"t\":%.1f,\"x\":%.2f,\"y\":%.2f,\"z\":%.2f,"
-                                        "\"alive\":%s}\n",
-                                        unix_ms, static_cast<double>(p.x()), static_cast<double>(p.y()),
-                                        static_cast<double>(p.z()),
-                                        fish->is_alive ? "true" : "false");
+            const int n =
+                std::snprintf(line, sizeof line,
+                              "{\"t\":%.1f,\"x\":%.2f,\"y\":%.2f,\"z\":%.2f,"
+                              "\"alive\":%s}\n",
+                              unix_ms, static_cast<double>(p.x()), static_cast<double>(p.y()),
+                              static_cast<double>(p.z()), fish->is_alive ? "true" : "false");
             if (n > 0) {
                 trace.write(line, std::min<qint64>(n, static_cast<qint64>(sizeof line) - 1));
             }

@@ -141,9 +141,9 @@ void FrameDriver::_pace() {
     // On time or a little late, the next frame keeps the cap's pace on average; a frame later
     // than a whole period starts the pace again, so it does not earn a burst of quick ones.
     const auto start = static_cast<double>(_clock.monotonic_ms());
-    _next_frame_ms =
-        _next_frame_ms >= 0 && start - _next_frame_ms < period ? _next_frame_ms + period
-                                                               : start + period;
+    _next_frame_ms = _next_frame_ms >= 0 && start - _next_frame_ms < period
+                         ? _next_frame_ms + period
+                         : start + period;
 }
 
 void FrameDriver::step() {
