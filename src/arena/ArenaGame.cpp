@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSysInfo>
+#include <cmath>
 
 namespace gw {
 
@@ -253,7 +254,11 @@ void ArenaGame::_update_readout(double dt) {
         _fps = static_cast<int>(std::lround(_fps_frames / _fps_accum));
         _fps_accum = 0;
         _fps_frames = 0;
-        _hud->set_readout(_tick_interval_ms, _fps);
+        // The round trip the prediction measured, else the time between ticks.
+        const double round_trip_ms = _match.prediction.round_trip_s() * 1000.0;
+        _hud->set_readout(round_trip_ms > 0 ? static_cast<int>(std::lround(round_trip_ms))
+                                            : _tick_interval_ms,
+                          _fps);
     }
 }
 
