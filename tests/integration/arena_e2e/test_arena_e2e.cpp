@@ -176,9 +176,11 @@ void TestArenaE2e::server_restart_mid_match() {
     QCOMPARE(rooms.count(rooms.first()), rooms.size());
     QVERIFY(r.value(QStringLiteral("reconnects")).toInt() >= 1);
     QVERIFY(r.value(QStringLiteral("rejoinMs")).toDouble() > 0);
-    // The resume state brought the score back.
-    QVERIFY(r.value(QStringLiteral("scoreAfterReconnect")).toInt() >=
-            r.value(QStringLiteral("scoreBeforeReconnect")).toInt());
+    // A restarted server never saw the fish leave, so it does not take the remembered score
+    // (server/README.md, rejoin): the fish is back in the room, starting afresh (one food
+    // eaten in its first step at the most).
+    const int after = r.value(QStringLiteral("scoreAfterReconnect")).toInt();
+    QVERIFY2(after >= 15 && after <= 20, qPrintable(QString::number(after)));
     QCOMPARE(r.value(QStringLiteral("endedBy")).toString(), QStringLiteral("time"));
 }
 
