@@ -2,6 +2,7 @@
 #include "actors/Fish3D.h"
 #include "actors/FoodBatch3D.h"
 #include "arena/ArenaGame.h"
+#include "arena/TickTimeline.h"
 #include "core/Storage.h"
 
 #include <QTemporaryDir>
@@ -166,6 +167,26 @@ private Q_SLOTS:
             }
             QVERIFY(qAbs(p.offset().x + px * std::exp(-10.0 * 0.5)) < 1e-3);
         }
+    }
+
+    // Other fish are drawn at the times their states hold: the server's step times, moved by the
+    // least delay seen, so late arrivals do not bunch them up.
+    void tick_times_for_other_fish() {
+        TickTimeline timeline;
+        const double delays[] = {0.030, 0.010, 0.045, 0.010, 0.020};
+        double previous = 0;
+        for (int i = 0; i < 5; ++i) {
+            const double stamp = timeline.stamp(100 + i, (100 + i) * 0.05 + delays[i]);
+            if (i >= 2) {
+                QVERIFY(qAbs(stamp - previous - 0.05) < 1e-9);
+            }
+            QVERIFY(stamp <= (100 + i) * 0.05 + delays[i] + 1e-9);
+            previous = stamp;
+        }
+        // A restarted server counts from the start again; one without step numbers is taken as
+        // it arrives.
+        QVERIFY(qAbs(timeline.stamp(3, 9.0) - 9.0) < 1e-9);
+        QCOMPARE(timeline.stamp(std::nullopt, 9.5), 9.5);
     }
 
     void death_and_reseed() {
