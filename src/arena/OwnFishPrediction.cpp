@@ -40,6 +40,11 @@ void OwnFishPrediction::set_motion(double species_speed, double size_factor) {
 void OwnFishPrediction::advance_clock(double dt) {
     _frame_dt = clamp_dt(dt);
     _now += _frame_dt;
+    // A tick is read at the start of the frame it arrived in, before this frame's time is known.
+    if (_acked_sent_at) {
+        _round_trip_s = _smoothed(_round_trip_s, _now - *_acked_sent_at);
+        _acked_sent_at.reset();
+    }
 }
 
 void OwnFishPrediction::record_input(qint64 seq, const FishMotion::Input& input) {
@@ -116,11 +121,15 @@ void OwnFishPrediction::step() {
 }
 
 double OwnFishPrediction::lead_s() const {
-    return _round_trip_s > 0 ? _round_trip_s : DEFAULT_LEAD_S;
+    return _lead_s > 0 ? _lead_s : DEFAULT_LEAD_S;
 }
 
-void OwnFishPrediction::_measure(double sample) {
-    _round_trip_s = _round_trip_s > 0 ? 0.8 * _round_trip_s + 0.2 * sample : sample;
+double OwnFishPrediction::round_trip_s() const {
+    return _round_trip_s > 0 ? _round_trip_s : _lead_s;
+}
+
+double OwnFishPrediction::_smoothed(double value, double sample) {
+    return value > 0 ? 0.8 * value + 0.2 * sample : sample;
 }
 
 bool OwnFishPrediction::may_boost(qint64 score_before_seeding) const {
@@ -145,7 +154,7 @@ void OwnFishPrediction::_align(qint64 tick, qint64 ack) {
     if (at < 0) {
         return;
     }
-    _measure(_now - _sent(at).t);
+    _acked_sent_at = _sent(at).t;
     // The server's step `tick` took input `ack` and not the next one: in the client's time its
     // boundary lies between the two sendings.
     const double base = static_cast<double>(tick) * STEP_S;
@@ -245,7 +254,8 @@ void OwnFishPrediction::_measure_echo(bool server_boost) {
     } else if (server_boost != _echo_boost) {
         _echo_seen_other = true;
     } else if (_echo_seen_other) {
-        _measure(waited);
+        // Counted, like the lead it gives, from the frame before the one the tick arrived in.
+        _lead_s = _smoothed(_lead_s, waited);
         _echo_sent_at.reset();
     }
 }

@@ -89,9 +89,10 @@ public:
     qint64 server_step() const { return _state_step; }
     qint64 current_step() const { return _n; }
     bool acknowledged() const { return _aligned; }
-    // Seconds from sending an input to seeing its effect: measured from acknowledgements or a
-    // boost's echo; 0 until measured.
-    double round_trip_s() const { return _round_trip_s; }
+    // Seconds from sending an input to the tick that acknowledges it (or, without
+    // acknowledgements, shows its boost); 0 until measured.
+    double round_trip_s() const;
+    // The age of a server state without acknowledgements: from a boost's echo, else the default.
     double lead_s() const;
     double in_place_units() const { return IN_PLACE_BODIES * BODY_LENGTH * _size; }
     double snap_units() const { return SNAP_BODIES * BODY_LENGTH * _size; }
@@ -114,7 +115,7 @@ private:
     Vec3d _base_position() const;
     void _align(qint64 tick, qint64 ack);
     Outcome _apply(const ServerState& s, bool take);
-    void _measure(double sample);
+    static double _smoothed(double value, double sample);
     void _measure_echo(bool server_boost);
 
     double _species_speed = 240;
@@ -143,6 +144,9 @@ private:
     std::optional<double> _echo_sent_at;
     bool _echo_boost = false;
     bool _echo_seen_other = false;
+    double _lead_s = 0;
+    // An acknowledged input's sending time, measured at the next frame's start.
+    std::optional<double> _acked_sent_at;
     double _round_trip_s = 0;
 };
 

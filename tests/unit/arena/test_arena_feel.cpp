@@ -57,6 +57,7 @@ struct Played {
     double travelled = 0;
     // How far the game's clock went in the frame of a second at `stall_at`.
     double stall_clock = 0;
+    double round_trip_s = 0;
 };
 
 // Plays 24 s at `fps` frames a second; a frame at `stall_at` takes 1 s.
@@ -135,6 +136,7 @@ Played play(double fps, double round_trip_ms, bool acknowledges, double start_x,
         out.travelled += static_cast<double>(drawn[i].pos.distanceToPoint(drawn[i - 1].pos));
     }
     out.snaps = game.match().snaps;
+    out.round_trip_s = game.match().prediction.round_trip_s();
     return out;
 }
 
@@ -185,14 +187,22 @@ private Q_SLOTS:
         std::vector<double> errors = errors_between(p, 0, 1e9);
         QVERIFY(errors.size() > static_cast<std::size_t>(15 * fps));
         const double p95 = quantile(errors, 0.95);
-        const QString figures = QStringLiteral("median %1, p95 %2, max %3, snaps %4")
-                                    .arg(quantile(errors, 0.5), 0, 'f', 1)
-                                    .arg(p95, 0, 'f', 1)
-                                    .arg(quantile(errors, 1.0), 0, 'f', 1)
-                                    .arg(p.snaps);
+        const QString figures =
+            QStringLiteral("median %1, p95 %2, max %3, snaps %4, round trip %5 ms")
+                .arg(quantile(errors, 0.5), 0, 'f', 1)
+                .arg(p95, 0, 'f', 1)
+                .arg(quantile(errors, 1.0), 0, 'f', 1)
+                .arg(p.snaps)
+                .arg(p.round_trip_s * 1000.0, 0, 'f', 0);
         qInfo("%s", qPrintable(figures));
         QVERIFY2(p95 < p95_limit, qPrintable(figures));
         QVERIFY2(p.snaps == 0, qPrintable(figures));
+        // The round trip it measured: the lag both ways, the wait for the server's step (up to
+        // 50 ms) and, without acknowledgements, a frame less or more of reading the echo.
+        const double rtt = round_trip_ms / 1000.0;
+        const double frame = acknowledges ? 0.0 : 1.0 / fps;
+        QVERIFY2(p.round_trip_s > rtt - 0.01 - frame && p.round_trip_s < rtt + 0.05 + 1.0 / fps,
+                 qPrintable(QString::number(p.round_trip_s)));
         // The script swam the fish a long way: twenty seconds at 230 to 400 units a second.
         QVERIFY2(p.travelled > 4000, qPrintable(QString::number(p.travelled)));
     }
