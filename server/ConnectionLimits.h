@@ -10,6 +10,9 @@ struct ConnectionLimits {
     // so the clients already connected keep their room.
     int max_connections = 10000;
     int max_connections_per_address = 128;
+    // HTTP requests one address may make in a minute, all at once if it likes; a busy household
+    // behind one address makes a few a second. One more is answered 429 and closed.
+    int http_requests_per_minute = 1200;
     // A request head must be whole this long after it starts (or after the connection opens).
     qint64 head_time_ms = 10000;
     // A kept-alive connection waiting for its next request closes after this long.

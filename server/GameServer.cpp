@@ -55,9 +55,11 @@ GameServer::GameServer(const ServerConfig& config, QObject* parent)
     connect(&_http, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
         while (_http.hasPendingWebSocketConnections()) {
             QWebSocket* socket = _http.nextPendingWebSocketConnection().release();
+            QString client;
             QTcpSocket* tcp =
-                _tcp ? _tcp->take_socket(socket->peerAddress(), socket->peerPort()) : nullptr;
-            _realtime.accept(socket, tcp);
+                _tcp ? _tcp->take_socket(socket->peerAddress(), socket->peerPort(), &client)
+                     : nullptr;
+            _realtime.accept(socket, tcp, client);
         }
     });
 }
@@ -74,7 +76,7 @@ quint16 GameServer::listen() {
     if (address.isNull()) {
         return 0;
     }
-    auto* tcp = new GuardedTcpServer(_config.limits, &_http);
+    auto* tcp = new GuardedTcpServer(_config.limits, _config.trusted_proxies, &_http);
     if (!tcp->listen(address, _config.port)) {
         delete tcp;
         return 0;

@@ -66,13 +66,39 @@ std::optional<ServerConfig> ServerConfig::parse(const QStringList& args, QString
         {QStringLiteral("guest-logins-per-minute")},
         QStringLiteral("Guest sign-ins at most from one address in a minute (default 20)."),
         QStringLiteral("N"));
+    const QCommandLineOption http_rate(
+        {QStringLiteral("http-requests-per-minute")},
+        QStringLiteral("HTTP requests at most from one address in a minute."), QStringLiteral("N"),
+        QString::number(ConnectionLimits{}.http_requests_per_minute));
+    const QCommandLineOption proxies(
+        {QStringLiteral("trusted-proxy")},
+        QStringLiteral("Reverse proxies (addresses or subnets) whose X-Forwarded-For names the "
+                       "client."),
+        QStringLiteral("ADDR[,ADDR...]"));
     const QCommandLineOption threads(
         {QStringLiteral("threads")},
         QStringLiteral("Threads for the rooms and realtime links (0: one per core)."),
         QStringLiteral("N"), QStringLiteral("0"));
-    parser.addOptions({host, port, data_dir, db, rate, seed, jwks, audience, issuer, admin, lag,
-                       jitter, max_connections, per_address, budget, rooms_per_address,
-                       guest_logins, threads});
+    parser.addOptions({host,
+                       port,
+                       data_dir,
+                       db,
+                       rate,
+                       seed,
+                       jwks,
+                       audience,
+                       issuer,
+                       admin,
+                       lag,
+                       jitter,
+                       max_connections,
+                       per_address,
+                       budget,
+                       rooms_per_address,
+                       guest_logins,
+                       http_rate,
+                       proxies,
+                       threads});
     if (!parser.parse(args)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -124,6 +150,18 @@ std::optional<ServerConfig> ServerConfig::parse(const QStringList& args, QString
     if (!ok || config.limits.max_connections_per_address < 1) {
         *error = QStringLiteral("--max-connections-per-address needs a number above 0");
         return std::nullopt;
+    }
+    config.limits.http_requests_per_minute = parser.value(http_rate).toInt(&ok);
+    if (!ok || config.limits.http_requests_per_minute < 1) {
+        *error = QStringLiteral("--http-requests-per-minute needs a number above 0");
+        return std::nullopt;
+    }
+    if (parser.isSet(proxies)) {
+        auto trusted = TrustedProxies::parse(parser.values(proxies).join(QLatin1Char(',')), error);
+        if (!trusted) {
+            return std::nullopt;
+        }
+        config.trusted_proxies = *trusted;
     }
     const int budget_mb = parser.value(budget).toInt(&ok);
     if (!ok || budget_mb < 1) {

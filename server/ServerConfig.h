@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/ConnectionLimits.h"
+#include "server/http/TrustedProxies.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,8 @@ struct ServerConfig {
     static constexpr const char* ADMIN_KEY_ENV = "GILLWICK_ADMIN_KEY";
     std::optional<std::uint64_t> seed;
     ConnectionLimits limits;
+    // Reverse proxies whose X-Forwarded-For names the client; nobody by default.
+    TrustedProxies trusted_proxies;
     // Live created rooms one address may hold, and guest sign-ins one address may make in a
     // minute; unset keeps the built-in limits. A load test from one machine raises them.
     std::optional<int> max_rooms_per_address;

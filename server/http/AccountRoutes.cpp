@@ -105,8 +105,7 @@ void HttpApi::_register_account_routes(QHttpServer& http) {
 
 QFuture<QHttpServerResponse> HttpApi::_guest_login(const QHttpServerRequest& request) {
     // Every guest sign-in makes an account, so one address makes only a few a minute.
-    if (!_guest_logins.take(RateLimiter::address_key(request.remoteAddress()),
-                            _clock.monotonic_ms())) {
+    if (!_guest_logins.take(_client_key(request), _clock.monotonic_ms())) {
         return http::ready(
             http::error(http::Status::TooManyRequests,
                         QStringLiteral("Too many sign-ins from here, wait a minute.")));

@@ -20,9 +20,14 @@ HttpApi::HttpApi(GameServer& server, AccountStore& accounts, Database& database,
     , _notices(database, clock)
     , _rooms(server.rooms())
     , _hub(server.notifications())
-    , _clock(clock) {}
+    , _clock(clock)
+    , _proxies(server.config().trusted_proxies) {}
 
 HttpApi::~HttpApi() = default;
+
+QString HttpApi::_client_key(const QHttpServerRequest& request) const {
+    return RateLimiter::address_key(_proxies.client(request));
+}
 
 std::unique_ptr<HttpApi> HttpApi::install(GameServer& server, Database& database, QString* error,
                                           const Clock& clock) {
@@ -105,8 +110,7 @@ QHttpServerResponse HttpApi::_create_room(const QHttpServerRequest& request) {
                                QStringLiteral("A private room needs an invite code."));
         }
     }
-    const auto created =
-        _rooms.create_room_for(settings, *owner, RateLimiter::address_key(request.remoteAddress()));
+    const auto created = _rooms.create_room_for(settings, *owner, _client_key(request));
     switch (created.refusal) {
     case RoomRegistry::Refusal::None:
         break;

@@ -5,6 +5,7 @@
 #include "server/db/NotificationStore.h"
 #include "server/http/GoogleKeySource.h"
 #include "server/http/GoogleTokenVerifier.h"
+#include "server/http/TrustedProxies.h"
 
 #include <QFuture>
 #include <QHttpServerResponse>
@@ -69,12 +70,15 @@ private:
     QFuture<QHttpServerResponse> _admin_notification(const QHttpServerRequest& request,
                                                      const QByteArray& key_hash);
     QHttpServerResponse _create_room(const QHttpServerRequest& request);
+    // The address key of the request's client (behind a trusted proxy, the one it names).
+    QString _client_key(const QHttpServerRequest& request) const;
 
     AccountStore& _accounts;
     NotificationStore _notices;
     RoomRegistry& _rooms;
     NotificationHub& _hub;
     const Clock& _clock;
+    const TrustedProxies _proxies;
     std::unique_ptr<GoogleTokenVerifier> _google;
     std::unique_ptr<GoogleKeySource> _google_keys;
     RateLimiter _guest_logins{GUEST_LOGINS_PER_MINUTE, 60000};

@@ -83,7 +83,7 @@ void RealtimeService::start() {
     _timer.start();
 }
 
-void RealtimeService::accept(QWebSocket* socket, QTcpSocket* tcp) {
+void RealtimeService::accept(QWebSocket* socket, QTcpSocket* tcp, const QString& client_key) {
     socket->setParent(nullptr);
     socket->setMaxAllowedIncomingMessageSize(MAX_INCOMING_BYTES);
     socket->setMaxAllowedIncomingFrameSize(MAX_INCOMING_BYTES);
@@ -100,10 +100,10 @@ void RealtimeService::accept(QWebSocket* socket, QTcpSocket* tcp) {
     c->socket = socket;
     c->tcp = tcp;
     c->out = new LinkWriter(socket, _fake_lag_ms, _fake_jitter_ms, _rng.next_u32());
-    c->address = RateLimiter::address_key(socket->peerAddress());
+    c->address =
+        client_key.isEmpty() ? RateLimiter::address_key(socket->peerAddress()) : client_key;
     c->link_key = QString::number(c->id);
     c->opened_ms = Clock::system().monotonic_ms();
-    c->messages = MessageBudget(c->opened_ms);
     const quint64 id = c->id;
     // The link's messages come to this thread in order; one that has dropped is not found.
     connect(socket, &QWebSocket::textMessageReceived, this, [this, id](const QString& text) {

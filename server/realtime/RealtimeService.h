@@ -50,8 +50,9 @@ public:
     }
 
     // Takes over an opened WebSocket and, when given, the TCP socket under it; with worker
-    // threads, the pair moves to one of them for good.
-    void accept(QWebSocket* socket, QTcpSocket* tcp = nullptr);
+    // threads, the pair moves to one of them for good. The per-address limits count the link
+    // under client_key, or under its peer's address when that is empty.
+    void accept(QWebSocket* socket, QTcpSocket* tcp = nullptr, const QString& client_key = {});
     // Rooms are stepped, and links served, on this many threads (0: one per core; 1: all on
     // the calling thread). Set before the first link opens.
     void set_threads(int threads);
