@@ -26,6 +26,11 @@ struct ConnectionLimits {
     qint64 max_unsent_bytes = 4 * 1024 * 1024;
     qint64 unsent_budget_bytes = 256 * 1024 * 1024;
     qint64 stalled_link_ms = 10000;
+    // Realtime messages all links of one address may send a second (a player in a room sends
+    // about 35), with a burst of twice as many; more are dropped unread.
+    int messages_per_address = 1000;
+    // A signed-in link that sends nothing while in the lobby is closed after this long.
+    qint64 lobby_idle_ms = 5 * 60 * 1000;
 };
 
 } // namespace gw

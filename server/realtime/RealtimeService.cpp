@@ -79,6 +79,12 @@ std::vector<int> RealtimeService::links_per_thread() const {
     return counts;
 }
 
+void RealtimeService::set_limits(const ConnectionLimits& limits) {
+    _unsent.set_limits(limits);
+    _address_messages.set_rate(limits.messages_per_address, 2.0 * limits.messages_per_address);
+    _lobby_idle_ms = limits.lobby_idle_ms;
+}
+
 void RealtimeService::start() {
     _timer.start();
 }
@@ -104,6 +110,8 @@ void RealtimeService::accept(QWebSocket* socket, QTcpSocket* tcp, const QString&
         client_key.isEmpty() ? RateLimiter::address_key(socket->peerAddress()) : client_key;
     c->link_key = QString::number(c->id);
     c->opened_ms = Clock::system().monotonic_ms();
+    c->heard_ms = c->opened_ms;
+    c->unsent = &_unsent;
     const quint64 id = c->id;
     // The link's messages come to this thread in order; one that has dropped is not found.
     connect(socket, &QWebSocket::textMessageReceived, this, [this, id](const QString& text) {
@@ -157,9 +165,7 @@ void RealtimeService::_drop(quint64 id) {
 }
 
 void RealtimeService::_push_rooms_to_lobby() {
-    QJsonObject msg = ClientLink::message("rooms_list");
-    msg.insert(QStringLiteral("rooms"), _rooms.rooms_json());
-    const QString text = QString::fromUtf8(QJsonDocument(msg).toJson(QJsonDocument::Compact));
+    const QString& text = _membership.rooms_list_text();
     for (const auto& c : _links) {
         if (c->authed && c->room_id.isEmpty()) {
             if (_unsent.has_room(*c)) {
@@ -187,15 +193,20 @@ void RealtimeService::_push_notification(const QJsonObject& notification, const 
     }
 }
 
-// Counts a message before anything reads it; answers whether it is to be read.
+// Counts a message before anything reads it, against the link's own rate and then its
+// address's; answers whether it is to be read.
 bool RealtimeService::_count_message(ClientLink& c) {
     if (c.closing) {
         return false;
     }
     const qint64 now = Clock::system().monotonic_ms();
+    c.heard_ms = now;
+    if (!_unsent.check_link(c, now) && c.closing) {
+        return false;
+    }
     switch (c.messages.take(now)) {
     case MessageBudget::Verdict::Read:
-        return true;
+        return _address_messages.take(c.address, now);
     case MessageBudget::Verdict::Flooding:
         c.start_closing(QWebSocketProtocol::CloseCodePolicyViolated,
                         QStringLiteral("too many messages"), now);
@@ -255,6 +266,9 @@ void RealtimeService::_close_silent_links() {
         } else if (!c->authed && now - c->opened_ms > _auth_time_limit_ms) {
             c->start_closing(QWebSocketProtocol::CloseCodePolicyViolated,
                              QStringLiteral("no sign-in"), now);
+        } else if (c->authed && c->room_id.isEmpty() && now - c->heard_ms > _lobby_idle_ms) {
+            // Idle links in the lobby would otherwise hold their address's connections for good.
+            c->start_closing(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("idle"), now);
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/ConnectionLimits.h"
+#include "server/RateBuckets.h"
 #include "server/realtime/InviteCodeGuard.h"
 #include "server/realtime/LinkTable.h"
 #include "server/realtime/RoomMembership.h"
@@ -68,8 +69,9 @@ public:
     void set_auth_time_limit_ms(qint64 ms) { _auth_time_limit_ms = ms; }
     // A link over its unsent allowance skips ticks, lobby lists and notifications until it
     // drains (then it gets the full food list and the room list again); one that stays over
-    // is cut off.
-    void set_limits(const ConnectionLimits& limits) { _unsent.set_limits(limits); }
+    // is cut off. The limits also give each address's message rate and the time a silent
+    // lobby link stays open.
+    void set_limits(const ConnectionLimits& limits);
     // What every link together holds unsent, as of the last tick.
     qint64 unsent_bytes() const { return _unsent.total(); }
     // Holds back every frame sent on links opened from now on by lag ± jitter ms, in order.
@@ -98,6 +100,9 @@ private:
     RoomMembership _membership;
     SignInHandler _sign_in;
     UnsentBudget _unsent;
+    RateBuckets _address_messages{ConnectionLimits{}.messages_per_address,
+                                  2.0 * ConnectionLimits{}.messages_per_address};
+    qint64 _lobby_idle_ms = ConnectionLimits{}.lobby_idle_ms;
     bool _rooms_dirty = false;
     double _since_rooms_push = 0.0;
     qint64 _auth_time_limit_ms = AUTH_TIME_LIMIT_MS;

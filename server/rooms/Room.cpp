@@ -42,10 +42,10 @@ bool Room::take_full_foods_due() {
     return true;
 }
 
-void Room::remember_departure(const QString& player_id) {
+void Room::remember_departure(const QString& player_id, const QString& resume_key) {
     const sim::SimFish* f = _sim.find(player_id);
     if (f != nullptr && f->alive) {
-        _departures.insert(player_id, {f->pos, f->score, f->hp, _clock});
+        _departures.insert(player_id, {f->pos, f->score, f->hp, _clock, resume_key});
     } else {
         _departures.remove(player_id);
     }

@@ -68,9 +68,12 @@ public:
         int score = 0;
         double hp = 0.0;
         double at = 0.0;
+        // The key the owner was given with the fish; a resume needs it.
+        QString resume_key;
     };
-    // Records the fish as it leaves; a dead fish leaves nothing to resume.
-    void remember_departure(const QString& player_id);
+    // Records the fish as it leaves, with the key its owner holds; a dead fish leaves nothing
+    // to resume.
+    void remember_departure(const QString& player_id, const QString& resume_key);
     // The fish the player left with, if that was recent.
     std::optional<Departure> remembered(const QString& player_id) const;
     void forget_departure(const QString& player_id) { _departures.remove(player_id); }

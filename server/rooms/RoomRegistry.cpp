@@ -1,5 +1,6 @@
 #include "server/rooms/RoomRegistry.h"
 
+#include <QJsonDocument>
 #include <array>
 
 namespace gw {
@@ -25,6 +26,7 @@ RoomRegistry::RoomRegistry(std::uint64_t seed, int food_count, QObject* parent)
     : QObject(parent)
     , _rng(seed, 0x5eedf00dULL)
     , _food_count(food_count) {
+    connect(this, &RoomRegistry::rooms_changed, this, [this] { ++_list_version; });
     for (const PermanentRoom& p : PERMANENT_ROOMS) {
         RoomSettings settings{QString::fromUtf8(p.name), PERMANENT_MAX_PLAYERS, PERMANENT_BOTS, {}};
         _rooms.push_back(std::make_unique<Room>(
@@ -104,6 +106,14 @@ QJsonArray RoomRegistry::rooms_json() const {
         list.append(room->info_json());
     }
     return list;
+}
+
+const QByteArray& RoomRegistry::rooms_json_text() const {
+    if (_text_version != _list_version) {
+        _list_text = QJsonDocument(rooms_json()).toJson(QJsonDocument::Compact);
+        _text_version = _list_version;
+    }
+    return _list_text;
 }
 
 int RoomRegistry::online_count() const {

@@ -51,6 +51,10 @@ public:
 
     const std::vector<std::unique_ptr<Room>>& rooms() const { return _rooms; }
     QJsonArray rooms_json() const;
+    // The same list as compact JSON text, written again only after a change.
+    const QByteArray& rooms_json_text() const;
+    // Grows at every change of the list.
+    quint64 list_version() const { return _list_version; }
     // Players in rooms plus connected players in the lobby.
     int online_count() const;
     void set_lobby_count(int count) { _lobby_count = count; }
@@ -72,6 +76,9 @@ private:
     int _lobby_count = 0;
     int _max_rooms_per_address = MAX_ROOMS_PER_ADDRESS;
     std::vector<std::unique_ptr<Room>> _rooms;
+    quint64 _list_version = 1;
+    mutable quint64 _text_version = 0;
+    mutable QByteArray _list_text;
 };
 
 } // namespace gw

@@ -10,6 +10,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QWebSocket>
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -165,30 +166,108 @@ inline bool has_event(const QJsonObject& data, const QString& type, const QStrin
     return false;
 }
 
+// A WebSocket client on a plain TCP socket: it opens from any local address, may add headers
+// to its upgrade request, and may never read at all.
+class RawLink {
+public:
+    RawLink(quint16 port, const QString& from = QStringLiteral("127.0.0.1"),
+            const QByteArray& headers = {}, bool reads = true)
+        : _reads(reads) {
+        if (!reads) {
+            _socket.setReadBufferSize(4096);
+        }
+        if (!_socket.bind(QHostAddress(from))) {
+            return;
+        }
+        QObject::connect(&_socket, &QTcpSocket::readyRead, [this] {
+            if (_reads) {
+                _read();
+            }
+        });
+        _socket.connectToHost(QHostAddress::LocalHost, port);
+        _socket.write("GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+                      "Connection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
+                      "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n" +
+                      headers + "\r\n");
+    }
+    bool wait_open() {
+        return QTest::qWaitFor(
+            [this] { return _open || (!_reads && _socket.peek(12) == "HTTP/1.1 101"); }, 5000);
+    }
+    bool closed() const { return _socket.state() == QAbstractSocket::UnconnectedState; }
+    // One text frame, masked with zeros, which leaves the payload as it stands.
+    void send(const QByteArray& payload) {
+        QByteArray frame(1, char(0x81));
+        if (payload.size() < 126) {
+            frame += char(0x80 | payload.size());
+        } else {
+            frame += char(0x80 | 126);
+            frame += char(payload.size() >> 8);
+            frame += char(payload.size() & 0xff);
+        }
+        _socket.write(frame + QByteArray(4, '\0') + payload);
+    }
+    int count(const QByteArray& action) const {
+        const QByteArray key = R"("action":")" + action + '"';
+        return int(std::count_if(texts.begin(), texts.end(),
+                                 [&](const QByteArray& t) { return t.contains(key); }));
+    }
+
+    QList<QByteArray> texts;
+
+private:
+    void _read() {
+        _in += _socket.readAll();
+        if (!_open) {
+            const qsizetype end = _in.indexOf("\r\n\r\n");
+            if (end < 0) {
+                return;
+            }
+            _open = _in.startsWith("HTTP/1.1 101");
+            _in.remove(0, end + 4);
+        }
+        // Frames from the server are not masked.
+        while (_in.size() >= 2) {
+            qsizetype at = 2;
+            quint64 length = quint8(_in.at(1)) & 0x7f;
+            const int extra = length == 126 ? 2 : length == 127 ? 8 : 0;
+            if (_in.size() < at + extra) {
+                return;
+            }
+            if (extra > 0) {
+                length = 0;
+                for (int i = 0; i < extra; ++i) {
+                    length = (length << 8) | quint8(_in.at(at + i));
+                }
+                at += extra;
+            }
+            if (quint64(_in.size() - at) < length) {
+                return;
+            }
+            if ((quint8(_in.at(0)) & 0x0f) == 0x1) {
+                texts.append(_in.mid(at, qsizetype(length)));
+            }
+            _in.remove(0, at + qsizetype(length));
+        }
+    }
+
+    QTcpSocket _socket;
+    bool _reads;
+    bool _open = false;
+    QByteArray _in;
+};
+
 // A WebSocket peer that signs in (and joins a room when asked) and then never reads.
-inline std::unique_ptr<QTcpSocket> stalled_link(quint16 port, const QByteArray& player, bool join) {
-    auto s = std::make_unique<QTcpSocket>();
-    s->setReadBufferSize(4096);
-    s->connectToHost(QHostAddress::LocalHost, port);
-    if (!s->waitForConnected(5000)) {
+inline std::unique_ptr<RawLink> stalled_link(quint16 port, const QByteArray& player, bool join) {
+    auto link = std::make_unique<RawLink>(port, QStringLiteral("127.0.0.1"), QByteArray(), false);
+    if (!link->wait_open()) {
         return nullptr;
     }
-    s->write("GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
-             "Connection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
-             "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n");
-    if (!QTest::qWaitFor([&] { return s->peek(12) == "HTTP/1.1 101"; }, 5000)) {
-        return nullptr;
-    }
-    // Short text frames with a zero mask, which leaves the payload as it stands.
-    const auto frame = [](const QByteArray& payload) {
-        return QByteArray(1, char(0x81)) + char(0x80 | payload.size()) + QByteArray(4, '\0') +
-               payload;
-    };
-    s->write(frame(R"({"action":"auth","playerId":")" + player + R"("})"));
+    link->send(R"({"action":"auth","playerId":")" + player + R"("})");
     if (join) {
-        s->write(frame(R"({"action":"join","roomId":"perm_coral"})"));
+        link->send(R"({"action":"join","roomId":"perm_coral"})");
     }
-    return s;
+    return link;
 }
 
 } // namespace gw::test

@@ -342,11 +342,14 @@ private Q_SLOTS:
         QFETCH(double, expected_hp);
         const QString me = QStringLiteral("p_resume0001");
         Room* room = _server->rooms().find(QStringLiteral("perm_trench"));
+        QString resume_key;
         if (was_there) {
             Client before(_port);
             QVERIFY(before.wait_open());
             QCOMPARE(before.auth(me), me);
-            QVERIFY(before.join(room->id()));
+            const auto joined = before.join(room->id());
+            QVERIFY(joined);
+            resume_key = joined->value(QLatin1StringView("resumeKey")).toString();
             sim::SimFish* f = room->sim().find(me);
             f->score = 900;
             f->hp = 70.0;
@@ -362,6 +365,7 @@ private Q_SLOTS:
                     {QStringLiteral("fishId"), QStringLiteral("clownfish")},
                     {QStringLiteral("inviteCode"), QString()},
                     {QStringLiteral("hasState"), true},
+                    {QStringLiteral("resumeKey"), resume_key},
                     {QStringLiteral("score"), claimed_score},
                     {QStringLiteral("hp"), claimed_hp},
                     {QStringLiteral("px"), -3000.0},
