@@ -124,7 +124,7 @@ std::optional<QString> AccountStore::_new_session(const QString& user_id) {
 
 std::optional<SignIn> AccountStore::create_guest(const QString& nickname) {
     QString name = nickname::clean(nickname);
-    if (name.isEmpty()) {
+    if (name.isEmpty() || nickname::refused(name)) {
         name = QStringLiteral("Balik_%1").arg(QRandomGenerator::global()->bounded(1000, 10000));
     }
     return _in_transaction([&]() -> std::optional<SignIn> {
@@ -190,10 +190,10 @@ std::optional<SignIn> AccountStore::sign_in_google(const QString& subject, const
             }
         } else {
             QString name = nickname::clean(preferred_nickname);
-            if (name.isEmpty()) {
+            if (name.isEmpty() || nickname::refused(name)) {
                 name = nickname::clean(email.section(QLatin1Char('@'), 0, 0));
             }
-            if (name.isEmpty()) {
+            if (name.isEmpty() || nickname::refused(name)) {
                 name = QStringLiteral("Balik_%1")
                            .arg(QRandomGenerator::global()->bounded(1000, 10000));
             }
@@ -234,7 +234,7 @@ bool AccountStore::has_sessions(const QString& user_id) const {
 
 std::optional<QString> AccountStore::set_nickname(const QString& user_id, const QString& nickname) {
     const QString name = nickname::clean(nickname);
-    if (name.isEmpty()) {
+    if (name.isEmpty() || nickname::refused(name)) {
         return std::nullopt;
     }
     QSqlQuery q(_database.db());

@@ -60,7 +60,8 @@ public:
     // Whether the account has at least one session, so that its calls need a token.
     bool has_sessions(const QString& user_id) const;
 
-    // Answers the cleaned nickname, or nothing when it is empty after cleaning or on failure.
+    // Answers the cleaned nickname, or nothing when it is empty after cleaning, refused, or on
+    // failure.
     std::optional<QString> set_nickname(const QString& user_id, const QString& nickname);
     // Adds one match's progress (gains clamped) and answers the updated account.
     std::optional<AccountRecord> add_progress(const QString& user_id, qint64 score_gained,

@@ -1,4 +1,4 @@
-#include "server/RateLimiter.h"
+#include "server/Nickname.h"
 #include "server/db/AccountStore.h"
 #include "server/db/DatabaseWriter.h"
 #include "server/http/HttpApi.h"
@@ -52,8 +52,12 @@ QHttpServerResponse set_nickname(AccountStore& accounts, const ApiCall& call) {
     if (auto refusal = read_owned_body(call, accounts, user_id, body)) {
         return std::move(*refusal);
     }
-    const auto name =
-        accounts.set_nickname(user_id, json::read_string(body, QLatin1StringView("nickname")));
+    const QString typed = json::read_string(body, QLatin1StringView("nickname"));
+    if (nickname::refused(nickname::clean(typed))) {
+        return http::error(http::Status::BadRequest,
+                           QStringLiteral("Please choose another nickname."));
+    }
+    const auto name = accounts.set_nickname(user_id, typed);
     if (!name) {
         return http::error(http::Status::BadRequest, QStringLiteral("The nickname is empty."));
     }

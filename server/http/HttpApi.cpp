@@ -1,6 +1,7 @@
 #include "server/http/HttpApi.h"
 
 #include "server/GameServer.h"
+#include "server/Nickname.h"
 #include "server/RateLimiter.h"
 #include "server/db/AccountStore.h"
 #include "server/db/DatabaseWriter.h"
@@ -101,6 +102,10 @@ QHttpServerResponse HttpApi::_create_room(const QHttpServerRequest& request) {
     };
     RoomSettings settings;
     settings.name = json::read_string(*body, QLatin1StringView("roomName"));
+    if (nickname::refused(nickname::clean(settings.name, Room::NAME_LENGTH))) {
+        return http::error(http::Status::BadRequest,
+                           QStringLiteral("Please choose another room name."));
+    }
     settings.max_players = small(QLatin1StringView("maxPlayers"), 12);
     settings.bot_count = small(QLatin1StringView("botCount"), 8);
     if (json::read_bool(*body, QLatin1StringView("requireInviteCode"))) {

@@ -86,7 +86,7 @@ void SignInHandler::handle(ClientLink& c, const QJsonObject& msg) {
     c.player_id = player_id;
     c.user_id = user_id;
     c.nickname = nickname::clean(nickname);
-    if (c.nickname.isEmpty()) {
+    if (c.nickname.isEmpty() || nickname::refused(c.nickname)) {
         c.nickname = QStringLiteral("Balık");
     }
     c.fish_id = sim::playable_species_or_default(read_string(msg, QLatin1StringView("fishId")));

@@ -1,5 +1,7 @@
 #include "server/rooms/Room.h"
 
+#include "server/Nickname.h"
+
 #include <algorithm>
 
 namespace gw {
@@ -7,7 +9,7 @@ namespace gw {
 Room::Room(QString id, const RoomSettings& settings, bool permanent, std::uint64_t seed,
            int food_count)
     : _id(std::move(id))
-    , _name(settings.name.trimmed().left(NAME_LENGTH))
+    , _name(nickname::clean(settings.name, NAME_LENGTH))
     , _max_players(std::clamp(settings.max_players, MIN_PLAYERS, MAX_PLAYERS))
     , _bot_count(std::clamp(settings.bot_count, 0, MAX_BOTS))
     , _invite_code(settings.invite_code.trimmed().left(INVITE_CODE_LENGTH))

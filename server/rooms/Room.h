@@ -22,6 +22,7 @@ public:
     static constexpr int MIN_PLAYERS = 1;
     static constexpr int MAX_PLAYERS = 36;
     static constexpr int MAX_BOTS = 36;
+    // Names are cleaned as nicknames are, and cut to this many code points.
     static constexpr int NAME_LENGTH = 32;
     static constexpr int INVITE_CODE_LENGTH = 16;
     // Members get the whole food list this often, so any drift in their copy heals.

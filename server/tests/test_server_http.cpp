@@ -687,8 +687,9 @@ private Q_SLOTS:
             << QStringLiteral("\u200BDo\try\u0007") << QStringLiteral("Dory");
         QTest::newRow("long, with spaces")
             << QStringLiteral("  %1  ").arg(QString(30, u'k')) << QString(24, u'k');
-        QTest::newRow("emoji never cut in half")
-            << QString(23, u'a') + QStringLiteral("\U0001F41F") << QString(23, u'a');
+        QTest::newRow("an emoji counts as one character, never cut in half")
+            << QString(22, u'a') + QStringLiteral("\U0001F41F\U0001F41F\U0001F41F")
+            << QString(22, u'a') + QStringLiteral("\U0001F41F\U0001F41F");
     }
     void nicknames_are_cleaned_alike_on_every_path() {
         QFETCH(QString, raw);
