@@ -39,9 +39,9 @@ GameServer::GameServer(const ServerConfig& config, QObject* parent)
     _realtime.set_account_directory(_accounts.get());
     _realtime.set_fake_lag(config.fake_lag_ms, config.fake_jitter_ms);
     _realtime.set_limits(config.limits);
-    if (config.max_rooms_per_address) {
-        _rooms.set_max_rooms_per_address(*config.max_rooms_per_address);
-    }
+    _rooms.set_limits({config.max_created_rooms.value_or(RoomRegistry::MAX_CREATED_ROOMS),
+                       config.max_rooms_per_account.value_or(RoomRegistry::MAX_ROOMS_PER_OWNER),
+                       config.max_rooms_per_address.value_or(RoomRegistry::MAX_ROOMS_PER_ADDRESS)});
     register_room_routes(_http, _rooms);
     // The HTTP server hands an upgrade over only when a route takes the request; for an upgrade
     // this one writes nothing, so the WebSocket handshake answers it.

@@ -58,6 +58,14 @@ std::optional<ServerConfig> ServerConfig::parse(const QStringList& args, QString
         {QStringLiteral("unsent-budget-mb")},
         QStringLiteral("MiB all realtime links may hold unsent together."), QStringLiteral("N"),
         QString::number(ConnectionLimits{}.unsent_budget_bytes / (1024 * 1024)));
+    const QCommandLineOption created_rooms(
+        {QStringLiteral("max-created-rooms")},
+        QStringLiteral("Live created rooms at most (default 64); 36 players each."),
+        QStringLiteral("N"));
+    const QCommandLineOption rooms_per_account(
+        {QStringLiteral("max-rooms-per-account")},
+        QStringLiteral("Live created rooms at most of one account (default 3)."),
+        QStringLiteral("N"));
     const QCommandLineOption rooms_per_address(
         {QStringLiteral("max-rooms-per-address")},
         QStringLiteral("Live created rooms at most from one address (default 8)."),
@@ -68,8 +76,17 @@ std::optional<ServerConfig> ServerConfig::parse(const QStringList& args, QString
         QStringLiteral("N"));
     const QCommandLineOption http_rate(
         {QStringLiteral("http-requests-per-minute")},
-        QStringLiteral("HTTP requests at most from one address in a minute."), QStringLiteral("N"),
-        QString::number(ConnectionLimits{}.http_requests_per_minute));
+        QStringLiteral("HTTP requests at most from one address in a minute (default 1200)."),
+        QStringLiteral("N"), QString::number(ConnectionLimits{}.http_requests_per_minute));
+    const QCommandLineOption messages(
+        {QStringLiteral("messages-per-address")},
+        QStringLiteral("Realtime messages at most from one address a second, twice that at once "
+                       "(default 1000)."),
+        QStringLiteral("N"), QString::number(ConnectionLimits{}.messages_per_address));
+    const QCommandLineOption lobby_idle(
+        {QStringLiteral("lobby-idle-seconds")},
+        QStringLiteral("Signed-in links silent this long in the lobby are closed (default 300)."),
+        QStringLiteral("S"), QString::number(ConnectionLimits{}.lobby_idle_ms / 1000));
     const QCommandLineOption proxies(
         {QStringLiteral("trusted-proxy")},
         QStringLiteral("Reverse proxies (addresses or subnets) whose X-Forwarded-For names the "
@@ -94,9 +111,13 @@ std::optional<ServerConfig> ServerConfig::parse(const QStringList& args, QString
                        max_connections,
                        per_address,
                        budget,
+                       created_rooms,
+                       rooms_per_account,
                        rooms_per_address,
                        guest_logins,
                        http_rate,
+                       messages,
+                       lobby_idle,
                        proxies,
                        threads});
     if (!parser.parse(args)) {
@@ -156,6 +177,17 @@ std::optional<ServerConfig> ServerConfig::parse(const QStringList& args, QString
         *error = QStringLiteral("--http-requests-per-minute needs a number above 0");
         return std::nullopt;
     }
+    config.limits.messages_per_address = parser.value(messages).toInt(&ok);
+    if (!ok || config.limits.messages_per_address < 1) {
+        *error = QStringLiteral("--messages-per-address needs a number above 0");
+        return std::nullopt;
+    }
+    const int idle_s = parser.value(lobby_idle).toInt(&ok);
+    if (!ok || idle_s < 1) {
+        *error = QStringLiteral("--lobby-idle-seconds needs a number above 0");
+        return std::nullopt;
+    }
+    config.limits.lobby_idle_ms = qint64(idle_s) * 1000;
     if (parser.isSet(proxies)) {
         auto trusted = TrustedProxies::parse(parser.values(proxies).join(QLatin1Char(',')), error);
         if (!trusted) {
@@ -170,7 +202,9 @@ std::optional<ServerConfig> ServerConfig::parse(const QStringList& args, QString
     }
     config.limits.unsent_budget_bytes = qint64(budget_mb) * 1024 * 1024;
     for (const auto& [option, field] :
-         {std::pair{&rooms_per_address, &config.max_rooms_per_address},
+         {std::pair{&created_rooms, &config.max_created_rooms},
+          std::pair{&rooms_per_account, &config.max_rooms_per_account},
+          std::pair{&rooms_per_address, &config.max_rooms_per_address},
           std::pair{&guest_logins, &config.guest_logins_per_minute}}) {
         if (!parser.isSet(*option)) {
             continue;

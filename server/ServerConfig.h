@@ -32,8 +32,11 @@ struct ServerConfig {
     ConnectionLimits limits;
     // Reverse proxies whose X-Forwarded-For names the client; nobody by default.
     TrustedProxies trusted_proxies;
-    // Live created rooms one address may hold, and guest sign-ins one address may make in a
-    // minute; unset keeps the built-in limits. A load test from one machine raises them.
+    // Live created rooms in all, per account and per address, and guest sign-ins one address
+    // may make in a minute; unset keeps the built-in limits. A load test from one machine
+    // raises them.
+    std::optional<int> max_created_rooms;
+    std::optional<int> max_rooms_per_account;
     std::optional<int> max_rooms_per_address;
     std::optional<int> guest_logins_per_minute;
     // Threads that step the rooms and serve the realtime links; 0: one per core.

@@ -121,6 +121,56 @@ class TestServerLimits : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The limits are settings: each flag sets its value, and a value that cannot be one is
+    // refused with a message.
+    void limit_settings_are_read_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<qint64>("value"); // -1: refused
+        QTest::newRow("requests per minute")
+            << QStringList{"--http-requests-per-minute", "90"} << qint64(90);
+        QTest::newRow("no requests")
+            << QStringList{"--http-requests-per-minute", "0"} << qint64(-1);
+        QTest::newRow("messages per address")
+            << QStringList{"--messages-per-address", "300"} << qint64(300);
+        QTest::newRow("messages not a number")
+            << QStringList{"--messages-per-address", "lots"} << qint64(-1);
+        QTest::newRow("lobby idle") << QStringList{"--lobby-idle-seconds", "90"} << qint64(90000);
+        QTest::newRow("created rooms") << QStringList{"--max-created-rooms", "200"} << qint64(200);
+        QTest::newRow("no created rooms") << QStringList{"--max-created-rooms", "0"} << qint64(-1);
+        QTest::newRow("rooms per account")
+            << QStringList{"--max-rooms-per-account", "5"} << qint64(5);
+        QTest::newRow("trusted proxies")
+            << QStringList{"--trusted-proxy", "10.1.2.3,fd00::/8", "--trusted-proxy", "127.0.0.9"}
+            << qint64(3);
+        QTest::newRow("a proxy that is no address")
+            << QStringList{"--trusted-proxy", "10.1.2.3,proxy.example"} << qint64(-1);
+    }
+    void limit_settings_are_read() {
+        QFETCH(QStringList, args);
+        QFETCH(qint64, value);
+        QString error;
+        const auto config = ServerConfig::parse(QStringList{"gillwick-server"} + args, &error);
+        QCOMPARE(config.has_value(), value >= 0);
+        if (!config) {
+            QVERIFY(error.contains(args.first()));
+            return;
+        }
+        const QString flag = args.first();
+        const TrustedProxies& proxies = config->trusted_proxies;
+        const qint64 got =
+            flag == "--http-requests-per-minute" ? config->limits.http_requests_per_minute
+            : flag == "--messages-per-address"   ? config->limits.messages_per_address
+            : flag == "--lobby-idle-seconds"     ? config->limits.lobby_idle_ms
+            : flag == "--max-created-rooms"      ? config->max_created_rooms.value_or(-1)
+            : flag == "--max-rooms-per-account"
+                ? config->max_rooms_per_account.value_or(-1)
+                : int(proxies.trusts(QHostAddress(QStringLiteral("10.1.2.3")))) +
+                      int(proxies.trusts(QHostAddress(QStringLiteral("fd12::1")))) +
+                      int(proxies.trusts(QHostAddress(QStringLiteral("::ffff:127.0.0.9")))) -
+                      int(proxies.trusts(QHostAddress(QStringLiteral("127.0.0.1"))));
+        QCOMPARE(got, value);
+    }
+
     // A body the server refuses is not read into memory: after its answer the server reads
     // only a little more before it cuts the connection, however much the peer declared and
     // however many such peers there are; the answer still reaches each of them.
