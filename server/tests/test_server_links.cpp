@@ -56,15 +56,17 @@ private Q_SLOTS:
         auto stalled = stalled_link(s.port, "p_stalled001", false);
         QVERIFY(stalled);
         QTRY_COMPARE(s.realtime().connection_count(), 2);
-        // Large notifications fill what the network holds for the link, and then its share.
+        // Large notifications fill what the network holds for the link (some megabytes), and
+        // then its share.
+        int posted = 0;
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
                 s.server->notifications().post(
                     obj({{QStringLiteral("id"), QStringLiteral("n-big")},
-                         {QStringLiteral("messageEn"), QString(200 * 1024, QLatin1Char('m'))}}));
-                return s.realtime().unsent_bytes() > limits.max_unsent_bytes;
+                         {QStringLiteral("messageEn"), QString(400 * 1024, QLatin1Char('m'))}}));
+                return ++posted >= 50 && s.realtime().unsent_bytes() > limits.max_unsent_bytes;
             }(),
-            10000);
+            20000);
         QCOMPARE(s.realtime().connection_count(), 2);
         for (int i = 0; i < 5; ++i) {
             stalled->send(R"({"action":"join","roomId":"perm_wreck"})");
