@@ -20,11 +20,14 @@ HttpApi::HttpApi(GameServer& server, AccountStore& accounts, Database& database,
     : _accounts(accounts)
     , _notices(database, clock)
     , _rooms(server.rooms())
+    , _realtime(server.realtime())
     , _hub(server.notifications())
     , _clock(clock)
     , _proxies(server.config().trusted_proxies) {}
 
-HttpApi::~HttpApi() = default;
+HttpApi::~HttpApi() {
+    _realtime.ledger().set_match_end_handler({});
+}
 
 QString HttpApi::_client_key(const QHttpServerRequest& request) const {
     return RateLimiter::address_key(_proxies.client(request));
@@ -62,6 +65,9 @@ std::unique_ptr<HttpApi> HttpApi::install(GameServer& server, Database& database
     api->_register_fish_routes(http);
     api->_register_notification_routes(http, config.admin_key);
     api->_register_room_routes(http);
+    // A match's earnings are stored when it ends, whether or not the client asks.
+    server.realtime().ledger().set_match_end_handler(
+        [raw = api.get()](const QString& user_id) { (void)raw->_settle(user_id); });
     return api;
 }
 

@@ -22,6 +22,7 @@ struct AccountRecord;
 class Database;
 class GameServer;
 class NotificationHub;
+class RealtimeService;
 class RoomRegistry;
 struct ServerConfig;
 
@@ -63,6 +64,9 @@ private:
     QFuture<QHttpServerResponse> _write(Job job);
 
     QFuture<QHttpServerResponse> _guest_login(const QHttpServerRequest& request);
+    QFuture<QHttpServerResponse> _progress(const QHttpServerRequest& request);
+    // Stores what the account earned in the rooms since it was last settled.
+    QFuture<QHttpServerResponse> _settle(const QString& user_id);
     QFuture<QHttpServerResponse> _firebase_login(const QHttpServerRequest& request);
     QHttpServerResponse _profile(const QHttpServerRequest& request);
     QHttpServerResponse _fish_list(const QHttpServerRequest& request);
@@ -76,6 +80,7 @@ private:
     AccountStore& _accounts;
     NotificationStore _notices;
     RoomRegistry& _rooms;
+    RealtimeService& _realtime;
     NotificationHub& _hub;
     const Clock& _clock;
     const TrustedProxies _proxies;

@@ -38,6 +38,8 @@ struct ClientLink {
     QString room_id;
     // Given with room_joined: only the holder resumes the fish after the link drops.
     QString resume_key;
+    // The fish swimming for the link was resumed from what its room remembered.
+    bool resumed = false;
     bool needs_full_foods = false;
     qint64 last_input_seq = 0;
     MessageBudget messages;

@@ -295,6 +295,7 @@ void RealtimeService::tick() {
     _rooms.set_lobby_count(lobby);
 
     _stepper.step(_rooms, members, _pool.get(), _unsent, dt);
+    _ledger.observe(_links, _rooms, Clock::system().monotonic_ms());
     _rooms.close_expired();
 
     _since_rooms_push += dt;

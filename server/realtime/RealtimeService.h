@@ -4,6 +4,7 @@
 #include "server/RateBuckets.h"
 #include "server/realtime/InviteCodeGuard.h"
 #include "server/realtime/LinkTable.h"
+#include "server/realtime/MatchLedger.h"
 #include "server/realtime/RoomMembership.h"
 #include "server/realtime/RoomStepper.h"
 #include "server/realtime/SignInHandler.h"
@@ -80,6 +81,8 @@ public:
         _fake_jitter_ms = jitter_ms;
     }
     int connection_count() const { return _links.size(); }
+    // What the accounts earned in the rooms, for the progress they are credited.
+    MatchLedger& ledger() { return _ledger; }
 
 private:
     void _on_text(ClientLink& c, const QString& text);
@@ -100,6 +103,7 @@ private:
     RoomMembership _membership;
     SignInHandler _sign_in;
     UnsentBudget _unsent;
+    MatchLedger _ledger;
     RateBuckets _address_messages{ConnectionLimits{}.messages_per_address,
                                   2.0 * ConnectionLimits{}.messages_per_address};
     qint64 _lobby_idle_ms = ConnectionLimits{}.lobby_idle_ms;

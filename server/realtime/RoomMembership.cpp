@@ -134,6 +134,7 @@ void RoomMembership::rejoin(ClientLink& c, const QJsonObject& msg) {
         read_int(msg, QLatin1StringView("score"), sim::START_SCORE), 0, MAX_RESUME_SCORE));
     room->sim().restore(c.player_id, left->pos, std::min(claimed, left->score),
                         std::min(*hp, left->hp));
+    c.resumed = true;
 }
 
 void RoomMembership::steer(ClientLink& c, const QJsonObject& msg) {
@@ -182,6 +183,7 @@ void RoomMembership::_enter(ClientLink& c, Room& room, const QString& fish_id) {
         leave(c);
     }
     c.fish_id = sim::playable_species_or_default(fish_id);
+    c.resumed = false;
     room.forget_departure(c.player_id);
     room.sim().add_player(c.player_id, c.nickname, c.fish_id);
     c.room_id = room.id();

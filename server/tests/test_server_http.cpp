@@ -326,6 +326,8 @@ private Q_SLOTS:
 
     void profile_progress_and_nickname() {
         const auto me = _f->guest();
+        // A report is answered with the account's fields; what it claims is not credited
+        // (progress comes from the rooms, see test_server_progress).
         Reply r = _f->post(uid(QStringLiteral("/api/auth/progress"), me.user_id),
                            {{"scoreGained", 130},
                             {"killsGained", 3},
@@ -333,20 +335,24 @@ private Q_SLOTS:
                             {"matchCompleted", true}},
                            me.token);
         QCOMPARE(r.status, 200);
-        QCOMPARE(r.object()["experience"].toInt(), 41);
-        QCOMPARE(r.object()["totalFishEaten"].toInt(), 3);
-        QCOMPARE(r.object()["highestScore"].toInt(), 420);
-        QCOMPARE(r.object()["matchesPlayed"].toInt(), 1);
-        // 900 kills count as 500: 6000 experience, level 7.
-        r = _f->post(uid(QStringLiteral("/api/auth/progress"), me.user_id),
-                     {{"killsGained", 900}, {"bestMatchScore", 10}}, me.token);
-        QCOMPARE(r.object()["experience"].toInt(), 6041);
-        QCOMPARE(r.object()["level"].toInt(), 7);
-        QCOMPARE(r.object()["highestScore"].toInt(), 420);
+        QCOMPARE(r.object()["success"].toBool(), true);
+        QCOMPARE(r.object()["userId"].toString(), me.user_id);
+        QCOMPARE(r.object()["experience"].toInt(), 0);
+        QCOMPARE(r.object()["totalFishEaten"].toInt(), 0);
+        QCOMPARE(r.object()["highestScore"].toInt(), 0);
+        QCOMPARE(r.object()["matchesPlayed"].toInt(), 0);
         QCOMPARE(_f->call("POST", uid(QStringLiteral("/api/auth/progress"), me.user_id), "nope",
                           me.token)
                      .status,
                  400);
+        // What the account holds shows in the answer: 900 kills count as 500, 6000
+        // experience and level 7.
+        QVERIFY(AccountStore(*_f->db).add_progress(me.user_id, 1025, 900, 420, 1));
+        r = _f->post(uid(QStringLiteral("/api/auth/progress"), me.user_id), {}, me.token);
+        QCOMPARE(r.object()["experience"].toInt(), 6041);
+        QCOMPARE(r.object()["level"].toInt(), 7);
+        QCOMPARE(r.object()["highestScore"].toInt(), 420);
+        QCOMPARE(r.object()["matchesPlayed"].toInt(), 1);
 
         r = _f->post(uid(QStringLiteral("/api/auth/set-nickname"), me.user_id),
                      {{"nickname", QStringLiteral("   A\u0007bcdefghijklmnopqrstuvwxyz0123  ")}},
@@ -424,10 +430,8 @@ private Q_SLOTS:
         QCOMPARE(r.object()["fish"].toObject()["adsWatched"].toInt(), 1);
 
         // Level 10 unlocks the goldfish for good; ads no longer count toward it.
-        _f->post(uid(QStringLiteral("/api/auth/progress"), me.user_id),
-                 {{"scoreGained", 100000}, {"killsGained", 500}}, me.token);
-        _f->post(uid(QStringLiteral("/api/auth/progress"), me.user_id),
-                 {{"scoreGained", 100000}, {"killsGained", 500}}, me.token);
+        QVERIFY(AccountStore(*_f->db).add_progress(me.user_id, 100000, 500, 0, 0));
+        QVERIFY(AccountStore(*_f->db).add_progress(me.user_id, 100000, 500, 0, 0));
         r = _f->post(watch, {{"fishId", "goldfish"}}, me.token);
         QCOMPARE(r.object()["fish"].toObject()["isLevelUnlocked"].toBool(), true);
         QCOMPARE(r.object()["fish"].toObject()["adsWatched"].toInt(), 0);
@@ -580,9 +584,19 @@ private Q_SLOTS:
         });
         ws.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(_f->server->port())));
         QTRY_VERIFY(ws.state() == QAbstractSocket::ConnectedState);
-        ws.sendTextMessage(QStringLiteral(R"({"action":"auth","playerId":"g_ticker"})"));
+        ws.sendTextMessage(QStringLiteral(R"({"action":"auth","token":"%1"})").arg(me.token));
         ws.sendTextMessage(QStringLiteral(R"({"action":"join","roomId":"perm_coral"})"));
         QTRY_VERIFY(ticks > 0);
+        // The room records a kill and 250 points for the account, which the report stores.
+        sim::SimFish* fish = _f->server->rooms()
+                                 .find(QStringLiteral("perm_coral"))
+                                 ->sim()
+                                 .find(AccountDirectory::player_id_for_user(me.user_id));
+        QVERIFY(fish);
+        fish->score = 265;
+        fish->kills = 1;
+        const int seen = ticks;
+        QTRY_VERIFY(ticks >= seen + 2);
 
         // Another process holds the database's write lock for a while.
         QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "other");
@@ -618,10 +632,13 @@ private Q_SLOTS:
         const auto me = _f->guest();
         std::vector<QNetworkReply*> replies;
         for (int i = 0; i < 30; ++i) {
-            QNetworkRequest request(_f->url(uid(QStringLiteral("/api/auth/progress"), me.user_id)));
+            QNetworkRequest request(_f->url(QStringLiteral("/api/notifications/register-token")));
             request.setRawHeader("Content-Type", "application/json");
             request.setRawHeader("Authorization", "Bearer " + me.token.toLatin1());
-            replies.push_back(_f->network.post(request, R"({"killsGained":1})"));
+            replies.push_back(_f->network.post(
+                request, QJsonDocument(QJsonObject{{"userId", me.user_id},
+                                                   {"token", QStringLiteral("device-%1").arg(i)}})
+                             .toJson(QJsonDocument::Compact)));
         }
         QTRY_VERIFY(std::count_if(replies.begin(), replies.end(),
                                   [](QNetworkReply* r) { return r->isFinished(); }) >= 10);
@@ -634,12 +651,14 @@ private Q_SLOTS:
                        r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
             });
         QVERIFY(acknowledged >= 10);
-        const auto stored = AccountStore(*_f->db).find(me.user_id);
-        QVERIFY(stored);
-        QVERIFY2(stored->total_fish_eaten >= acknowledged && stored->total_fish_eaten <= 30,
-                 qPrintable(QStringLiteral("%1 stored, %2 acknowledged")
-                                .arg(stored->total_fish_eaten)
-                                .arg(acknowledged)));
+        QSqlQuery count(_f->db->db());
+        count.prepare(QStringLiteral("SELECT COUNT(*) FROM push_tokens WHERE owner_id = ?"));
+        count.addBindValue(me.user_id);
+        QVERIFY(count.exec() && count.next());
+        const qint64 stored = count.value(0).toLongLong();
+        QVERIFY2(
+            stored >= acknowledged && stored <= 30,
+            qPrintable(QStringLiteral("%1 stored, %2 acknowledged").arg(stored).arg(acknowledged)));
         for (QNetworkReply* r : replies) {
             r->abort();
             r->deleteLater();
