@@ -162,25 +162,16 @@ std::optional<ServerConfig> ServerConfig::parse(const QStringList& args, QString
         *error = QStringLiteral("--fake-jitter-ms needs a number from 0 to the fake lag");
         return std::nullopt;
     }
-    config.limits.max_connections = parser.value(max_connections).toInt(&ok);
-    if (!ok || config.limits.max_connections < 1) {
-        *error = QStringLiteral("--max-connections needs a number above 0");
-        return std::nullopt;
-    }
-    config.limits.max_connections_per_address = parser.value(per_address).toInt(&ok);
-    if (!ok || config.limits.max_connections_per_address < 1) {
-        *error = QStringLiteral("--max-connections-per-address needs a number above 0");
-        return std::nullopt;
-    }
-    config.limits.http_requests_per_minute = parser.value(http_rate).toInt(&ok);
-    if (!ok || config.limits.http_requests_per_minute < 1) {
-        *error = QStringLiteral("--http-requests-per-minute needs a number above 0");
-        return std::nullopt;
-    }
-    config.limits.messages_per_address = parser.value(messages).toInt(&ok);
-    if (!ok || config.limits.messages_per_address < 1) {
-        *error = QStringLiteral("--messages-per-address needs a number above 0");
-        return std::nullopt;
+    for (const auto& [option, field] :
+         {std::pair{&max_connections, &config.limits.max_connections},
+          std::pair{&per_address, &config.limits.max_connections_per_address},
+          std::pair{&http_rate, &config.limits.http_requests_per_minute},
+          std::pair{&messages, &config.limits.messages_per_address}}) {
+        *field = parser.value(*option).toInt(&ok);
+        if (!ok || *field < 1) {
+            *error = QStringLiteral("--%1 needs a number above 0").arg(option->names().first());
+            return std::nullopt;
+        }
     }
     const int idle_s = parser.value(lobby_idle).toInt(&ok);
     if (!ok || idle_s < 1) {

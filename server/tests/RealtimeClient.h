@@ -125,6 +125,19 @@ private:
     qsizetype _cursor = 0;
 };
 
+// A rejoin that brings the fish's state back, with the key its room_joined gave.
+inline QJsonObject rejoin_with_state(const QString& room, const QString& key, int score) {
+    return obj({{QStringLiteral("action"), QStringLiteral("rejoin")},
+                {QStringLiteral("roomId"), room},
+                {QStringLiteral("hasState"), true},
+                {QStringLiteral("resumeKey"), key},
+                {QStringLiteral("score"), score},
+                {QStringLiteral("hp"), 100},
+                {QStringLiteral("px"), 0},
+                {QStringLiteral("py"), 0},
+                {QStringLiteral("pz"), 0}});
+}
+
 inline QJsonObject tick_data(const QJsonObject& tick) {
     return tick.value(QLatin1StringView("data")).toObject();
 }

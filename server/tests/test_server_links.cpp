@@ -216,15 +216,7 @@ private Q_SLOTS:
             shown = joined->value(QLatin1StringView("resumeKey")).toString();
         }
         QCOMPARE(claimer.auth(victim), victim);
-        claimer.send(obj({{QStringLiteral("action"), QStringLiteral("rejoin")},
-                          {QStringLiteral("roomId"), room->id()},
-                          {QStringLiteral("hasState"), true},
-                          {QStringLiteral("resumeKey"), shown},
-                          {QStringLiteral("score"), 4000},
-                          {QStringLiteral("hp"), 100},
-                          {QStringLiteral("px"), 0},
-                          {QStringLiteral("py"), 0},
-                          {QStringLiteral("pz"), 0}}));
+        claimer.send(rejoin_with_state(room->id(), shown, 4000));
         const auto answer = claimer.answer_to_join();
         QVERIFY(answer);
         QCOMPARE(answer->value(QLatin1StringView("action")).toString(),

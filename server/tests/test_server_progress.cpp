@@ -132,15 +132,7 @@ private Q_SLOTS:
         Client again(_f->server->port());
         QVERIFY(again.wait_open());
         QVERIFY(!again.auth(QString(), me.token).isEmpty());
-        again.send(obj({{QStringLiteral("action"), QStringLiteral("rejoin")},
-                        {QStringLiteral("roomId"), ROOM},
-                        {QStringLiteral("hasState"), true},
-                        {QStringLiteral("resumeKey"), key},
-                        {QStringLiteral("score"), 415},
-                        {QStringLiteral("hp"), 100},
-                        {QStringLiteral("px"), 0},
-                        {QStringLiteral("py"), 0},
-                        {QStringLiteral("pz"), 0}}));
+        again.send(rejoin_with_state(ROOM, key, 415));
         QVERIFY(again.answer_to_join());
         const auto tick = tick_where(again, [&](const QJsonObject& d) {
             return fish_in(d, AccountDirectory::player_id_for_user(me.user_id)).has_value();
