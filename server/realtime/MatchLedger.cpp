@@ -16,45 +16,22 @@ void Earned::add(const Earned& other) {
 }
 
 void MatchLedger::observe(const LinkTable& links, RoomRegistry& rooms, qint64 now_ms) {
-    QHash<QString, Room*> by_id;
-    for (const auto& room : rooms.rooms()) {
-        by_id.insert(room->id(), room.get());
-    }
+    // The accounts playing now, found from their rooms' fish: one pass over each.
+    QHash<QString, const ClientLink*> playing;
     for (const auto& c : links) {
-        if (!c->authed || c->user_id.isEmpty() || c->room_id.isEmpty()) {
-            continue;
+        if (c->authed && !c->user_id.isEmpty() && !c->room_id.isEmpty()) {
+            playing.insert(c->player_id, c.get());
         }
-        Room* room = by_id.value(c->room_id);
-        const sim::SimFish* fish = room != nullptr ? room->sim().find(c->player_id) : nullptr;
-        if (fish == nullptr) {
-            continue;
-        }
-        Match& m = _matches[c->user_id];
-        const bool resumes = !m.in_room && c->resumed && m.room_id == c->room_id &&
-                             now_ms - m.left_ms <= RESUME_WINDOW_MS;
-        if (m.room_id != c->room_id || (!m.in_room && !resumes)) {
-            if (m.in_room) {
-                _end(c->user_id, m, now_ms);
+    }
+    if (playing.isEmpty() && _matches.isEmpty()) {
+        return;
+    }
+    for (const auto& room : rooms.rooms()) {
+        for (const sim::SimFish& fish : room->sim().fishes()) {
+            const ClientLink* c = fish.bot ? nullptr : playing.value(fish.id);
+            if (c != nullptr && c->room_id == room->id()) {
+                _follow(*c, fish, now_ms);
             }
-            m = Match{c->room_id, sim::START_SCORE, 0, true, false, false, 0};
-        } else if (!m.in_room) {
-            // The fish that comes back is a new one, with no kills of its own yet.
-            m.in_room = true;
-            m.kills_seen = 0;
-        }
-        m.seen = true;
-        Earned gain;
-        if (fish->score > m.best) {
-            gain.score_gained = fish->score - m.best;
-            gain.best_score = fish->score;
-            m.best = fish->score;
-        }
-        if (fish->kills > m.kills_seen) {
-            gain.kills = fish->kills - m.kills_seen;
-        }
-        m.kills_seen = fish->kills;
-        if (!gain.empty()) {
-            _earned[c->user_id].add(gain);
         }
     }
     for (auto it = _matches.begin(); it != _matches.end();) {
@@ -65,6 +42,36 @@ void MatchLedger::observe(const LinkTable& links, RoomRegistry& rooms, qint64 no
         m.seen = false;
         it = !m.in_room && now_ms - m.left_ms > RESUME_WINDOW_MS ? _matches.erase(it)
                                                                  : std::next(it);
+    }
+}
+
+void MatchLedger::_follow(const ClientLink& c, const sim::SimFish& fish, qint64 now_ms) {
+    Match& m = _matches[c.user_id];
+    const bool resumes =
+        !m.in_room && c.resumed && m.room_id == c.room_id && now_ms - m.left_ms <= RESUME_WINDOW_MS;
+    if (m.room_id != c.room_id || (!m.in_room && !resumes)) {
+        if (m.in_room) {
+            _end(c.user_id, m, now_ms);
+        }
+        m = Match{c.room_id, sim::START_SCORE, 0, true, false, false, 0};
+    } else if (!m.in_room) {
+        // The fish that comes back is a new one, with no kills of its own yet.
+        m.in_room = true;
+        m.kills_seen = 0;
+    }
+    m.seen = true;
+    Earned gain;
+    if (fish.score > m.best) {
+        gain.score_gained = fish.score - m.best;
+        gain.best_score = fish.score;
+        m.best = fish.score;
+    }
+    if (fish.kills > m.kills_seen) {
+        gain.kills = fish.kills - m.kills_seen;
+    }
+    m.kills_seen = fish.kills;
+    if (!gain.empty()) {
+        _earned[c.user_id].add(gain);
     }
 }
 

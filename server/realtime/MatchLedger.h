@@ -6,8 +6,12 @@
 
 namespace gw {
 
+struct ClientLink;
 class LinkTable;
 class RoomRegistry;
+namespace sim {
+struct SimFish;
+}
 
 // What a player earned in a match, as the server's own rooms saw it.
 struct Earned {
@@ -58,6 +62,7 @@ private:
         qint64 left_ms = 0;
     };
 
+    void _follow(const ClientLink& c, const sim::SimFish& fish, qint64 now_ms);
     void _end(const QString& user_id, Match& match, qint64 now_ms);
 
     QHash<QString, Match> _matches;
