@@ -59,7 +59,8 @@ QString clean(const QString& raw, qsizetype max_length) {
             ++marks;
         } else {
             marks = 0;
-            if (c == U' ' && (kept.isEmpty() || kept.size() >= max_length)) {
+            // Spaces at the start, and a space after a space, add nothing one can see.
+            if (c == U' ' && (kept.isEmpty() || kept.last() == U' ')) {
                 continue;
             }
             visible = visible || c != U' ';

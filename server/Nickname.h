@@ -11,9 +11,9 @@ constexpr int MAX_MARKS = 2;
 
 // The one cleaning of names players type: nicknames over HTTP and over the realtime link, and
 // room names. It works by code point: control, format, separator, private-use, unassigned and
-// lone surrogate code points go; other spaces and blank-looking fillers become plain spaces;
-// marks past MAX_MARKS on one character, or with none before them, go; the ends are trimmed and
-// the name is cut to max_length code points. A name with no visible character left is empty;
+// lone surrogate code points go; other spaces and blank-looking fillers become plain spaces,
+// and a run of spaces one space; marks past MAX_MARKS on one character, or with none before
+// them, go; the ends are trimmed and the name is cut to max_length code points. A name with no visible character left is empty;
 // each caller has its own fallback name.
 QString clean(const QString& raw, qsizetype max_length = MAX_LENGTH);
 

@@ -55,8 +55,8 @@ private Q_SLOTS:
             << QStringLiteral("\u3000Ali\u00A0Veli\u2003") << QStringLiteral("Ali Veli");
         QTest::newRow("blank-looking fillers alone")
             << QStringLiteral("\u3164\u3164\u2800") << QString();
-        QTest::newRow("a filler between words is a space")
-            << QStringLiteral("Ali\u3164Veli") << QStringLiteral("Ali Veli");
+        QTest::newRow("fillers between words are one space")
+            << QStringLiteral("Ali \u3164\u3164 Veli") << QStringLiteral("Ali Veli");
         QTest::newRow("marks alone") << QStringLiteral("\u0301\u0302\u0303") << QString();
         QTest::newRow("a stack of marks keeps two")
             << QStringLiteral("Z") + QString(20, QChar(0x0336)) + QStringLiteral("oe")
