@@ -48,8 +48,6 @@ public:
     void set_match_end_handler(std::function<void(const QString& user_id)> handler) {
         _on_match_end = std::move(handler);
     }
-    // Accounts followed in a match or holding earnings, for tests.
-    int size() const { return int(_matches.size() + _earned.size()); }
 
 private:
     struct Match {
