@@ -10,6 +10,9 @@ struct ConnectionLimits {
     // so the clients already connected keep their room.
     int max_connections = 10000;
     int max_connections_per_address = 128;
+    // HTTP requests one address may make in a minute, all at once if it likes; a busy household
+    // behind one address makes a few a second. One more is answered 429 and closed.
+    int http_requests_per_minute = 1200;
     // A request head must be whole this long after it starts (or after the connection opens).
     qint64 head_time_ms = 10000;
     // A kept-alive connection waiting for its next request closes after this long.
@@ -23,6 +26,11 @@ struct ConnectionLimits {
     qint64 max_unsent_bytes = 4 * 1024 * 1024;
     qint64 unsent_budget_bytes = 256 * 1024 * 1024;
     qint64 stalled_link_ms = 10000;
+    // Realtime messages all links of one address may send a second (a player in a room sends
+    // about 35), with a burst of twice as many; more are dropped unread.
+    int messages_per_address = 1000;
+    // A signed-in link that sends nothing while in the lobby is closed after this long.
+    qint64 lobby_idle_ms = 5 * 60 * 1000;
 };
 
 } // namespace gw

@@ -44,9 +44,9 @@ GameServer::GameServer(const ServerConfig& config, QObject* parent)
         _trace = std::make_unique<TickTrace>(config.trace_path);
         _realtime.set_trace(_trace.get());
     }
-    if (config.max_rooms_per_address) {
-        _rooms.set_max_rooms_per_address(*config.max_rooms_per_address);
-    }
+    _rooms.set_limits({config.max_created_rooms.value_or(RoomRegistry::MAX_CREATED_ROOMS),
+                       config.max_rooms_per_account.value_or(RoomRegistry::MAX_ROOMS_PER_OWNER),
+                       config.max_rooms_per_address.value_or(RoomRegistry::MAX_ROOMS_PER_ADDRESS)});
     register_room_routes(_http, _rooms);
     // The HTTP server hands an upgrade over only when a route takes the request; for an upgrade
     // this one writes nothing, so the WebSocket handshake answers it.
@@ -60,9 +60,11 @@ GameServer::GameServer(const ServerConfig& config, QObject* parent)
     connect(&_http, &QAbstractHttpServer::newWebSocketConnection, this, [this] {
         while (_http.hasPendingWebSocketConnections()) {
             QWebSocket* socket = _http.nextPendingWebSocketConnection().release();
+            QString client;
             QTcpSocket* tcp =
-                _tcp ? _tcp->take_socket(socket->peerAddress(), socket->peerPort()) : nullptr;
-            _realtime.accept(socket, tcp);
+                _tcp ? _tcp->take_socket(socket->peerAddress(), socket->peerPort(), &client)
+                     : nullptr;
+            _realtime.accept(socket, tcp, client);
         }
     });
 }
@@ -79,7 +81,7 @@ quint16 GameServer::listen() {
     if (address.isNull()) {
         return 0;
     }
-    auto* tcp = new GuardedTcpServer(_config.limits, &_http);
+    auto* tcp = new GuardedTcpServer(_config.limits, _config.trusted_proxies, &_http);
     if (!tcp->listen(address, _config.port)) {
         delete tcp;
         return 0;

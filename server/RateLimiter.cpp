@@ -1,6 +1,8 @@
 #include "server/RateLimiter.h"
 
 #include <QHostAddress>
+#include <algorithm>
+#include <iterator>
 
 namespace gw {
 
@@ -39,7 +41,15 @@ void RateLimiter::_prune(qint64 now_ms) {
 QString RateLimiter::address_key(const QHostAddress& address) {
     bool v4 = false;
     const quint32 ipv4 = address.toIPv4Address(&v4);
-    return v4 ? QHostAddress(ipv4).toString() : address.toString();
+    if (v4) {
+        return QHostAddress(ipv4).toString();
+    }
+    if (address.protocol() != QAbstractSocket::IPv6Protocol) {
+        return address.toString();
+    }
+    Q_IPV6ADDR prefix = address.toIPv6Address();
+    std::fill(std::begin(prefix.c) + 8, std::end(prefix.c), quint8(0));
+    return QHostAddress(prefix).toString() + QStringLiteral("/64");
 }
 
 } // namespace gw

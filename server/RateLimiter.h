@@ -21,7 +21,8 @@ public:
     int limit() const { return _limit; }
     void set_limit(int limit) { _limit = limit; }
 
-    // One text per client address: IPv4 addresses that arrive mapped into IPv6 read as IPv4.
+    // One text per client: IPv4 addresses (also those mapped into IPv6) as they stand, IPv6
+    // ones by their /64, which one household or host usually holds whole.
     static QString address_key(const QHostAddress& address);
 
 private:

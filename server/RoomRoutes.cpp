@@ -8,8 +8,9 @@
 namespace gw {
 
 void register_room_routes(QHttpServer& http, RoomRegistry& rooms) {
-    http.route(QStringLiteral("/api/rooms"), QHttpServerRequest::Method::Get,
-               [&rooms] { return QHttpServerResponse(rooms.rooms_json()); });
+    http.route(QStringLiteral("/api/rooms"), QHttpServerRequest::Method::Get, [&rooms] {
+        return QHttpServerResponse(QByteArrayLiteral("application/json"), rooms.rooms_json_text());
+    });
     http.route(QStringLiteral("/api/rooms/online-count"), QHttpServerRequest::Method::Get,
                [&rooms] {
                    return QHttpServerResponse(

@@ -63,6 +63,14 @@ std::optional<ServerConfig> ServerConfig::parse(const QStringList& args, QString
         {QStringLiteral("unsent-budget-mb")},
         QStringLiteral("MiB all realtime links may hold unsent together."), QStringLiteral("N"),
         QString::number(ConnectionLimits{}.unsent_budget_bytes / (1024 * 1024)));
+    const QCommandLineOption created_rooms(
+        {QStringLiteral("max-created-rooms")},
+        QStringLiteral("Live created rooms at most (default 64); 36 players each."),
+        QStringLiteral("N"));
+    const QCommandLineOption rooms_per_account(
+        {QStringLiteral("max-rooms-per-account")},
+        QStringLiteral("Live created rooms at most of one account (default 3)."),
+        QStringLiteral("N"));
     const QCommandLineOption rooms_per_address(
         {QStringLiteral("max-rooms-per-address")},
         QStringLiteral("Live created rooms at most from one address (default 8)."),
@@ -71,13 +79,53 @@ std::optional<ServerConfig> ServerConfig::parse(const QStringList& args, QString
         {QStringLiteral("guest-logins-per-minute")},
         QStringLiteral("Guest sign-ins at most from one address in a minute (default 20)."),
         QStringLiteral("N"));
+    const QCommandLineOption http_rate(
+        {QStringLiteral("http-requests-per-minute")},
+        QStringLiteral("HTTP requests at most from one address in a minute (default 1200)."),
+        QStringLiteral("N"), QString::number(ConnectionLimits{}.http_requests_per_minute));
+    const QCommandLineOption messages(
+        {QStringLiteral("messages-per-address")},
+        QStringLiteral("Realtime messages at most from one address a second, twice that at once "
+                       "(default 1000)."),
+        QStringLiteral("N"), QString::number(ConnectionLimits{}.messages_per_address));
+    const QCommandLineOption lobby_idle(
+        {QStringLiteral("lobby-idle-seconds")},
+        QStringLiteral("Signed-in links silent this long in the lobby are closed (default 300)."),
+        QStringLiteral("S"), QString::number(ConnectionLimits{}.lobby_idle_ms / 1000));
+    const QCommandLineOption proxies(
+        {QStringLiteral("trusted-proxy")},
+        QStringLiteral("Reverse proxies (addresses or subnets) whose X-Forwarded-For names the "
+                       "client."),
+        QStringLiteral("ADDR[,ADDR...]"));
     const QCommandLineOption threads(
         {QStringLiteral("threads")},
         QStringLiteral("Threads for the rooms and realtime links (0: one per core)."),
         QStringLiteral("N"), QStringLiteral("0"));
-    parser.addOptions({host, port, data_dir, db, rate, seed, jwks, audience, issuer, admin, lag,
-                       jitter, trace, max_connections, per_address, budget, rooms_per_address,
-                       guest_logins, threads});
+    parser.addOptions({host,
+                       port,
+                       data_dir,
+                       db,
+                       rate,
+                       seed,
+                       jwks,
+                       audience,
+                       issuer,
+                       admin,
+                       lag,
+                       jitter,
+                       trace,
+                       max_connections,
+                       per_address,
+                       budget,
+                       created_rooms,
+                       rooms_per_account,
+                       rooms_per_address,
+                       guest_logins,
+                       http_rate,
+                       messages,
+                       lobby_idle,
+                       proxies,
+                       threads});
     if (!parser.parse(args)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -121,15 +169,29 @@ std::optional<ServerConfig> ServerConfig::parse(const QStringList& args, QString
         return std::nullopt;
     }
     config.trace_path = parser.value(trace);
-    config.limits.max_connections = parser.value(max_connections).toInt(&ok);
-    if (!ok || config.limits.max_connections < 1) {
-        *error = QStringLiteral("--max-connections needs a number above 0");
+    for (const auto& [option, field] :
+         {std::pair{&max_connections, &config.limits.max_connections},
+          std::pair{&per_address, &config.limits.max_connections_per_address},
+          std::pair{&http_rate, &config.limits.http_requests_per_minute},
+          std::pair{&messages, &config.limits.messages_per_address}}) {
+        *field = parser.value(*option).toInt(&ok);
+        if (!ok || *field < 1) {
+            *error = QStringLiteral("--%1 needs a number above 0").arg(option->names().first());
+            return std::nullopt;
+        }
+    }
+    const int idle_s = parser.value(lobby_idle).toInt(&ok);
+    if (!ok || idle_s < 1) {
+        *error = QStringLiteral("--lobby-idle-seconds needs a number above 0");
         return std::nullopt;
     }
-    config.limits.max_connections_per_address = parser.value(per_address).toInt(&ok);
-    if (!ok || config.limits.max_connections_per_address < 1) {
-        *error = QStringLiteral("--max-connections-per-address needs a number above 0");
-        return std::nullopt;
+    config.limits.lobby_idle_ms = qint64(idle_s) * 1000;
+    if (parser.isSet(proxies)) {
+        auto trusted = TrustedProxies::parse(parser.values(proxies).join(QLatin1Char(',')), error);
+        if (!trusted) {
+            return std::nullopt;
+        }
+        config.trusted_proxies = *trusted;
     }
     const int budget_mb = parser.value(budget).toInt(&ok);
     if (!ok || budget_mb < 1) {
@@ -138,7 +200,9 @@ std::optional<ServerConfig> ServerConfig::parse(const QStringList& args, QString
     }
     config.limits.unsent_budget_bytes = qint64(budget_mb) * 1024 * 1024;
     for (const auto& [option, field] :
-         {std::pair{&rooms_per_address, &config.max_rooms_per_address},
+         {std::pair{&created_rooms, &config.max_created_rooms},
+          std::pair{&rooms_per_account, &config.max_rooms_per_account},
+          std::pair{&rooms_per_address, &config.max_rooms_per_address},
           std::pair{&guest_logins, &config.guest_logins_per_minute}}) {
         if (!parser.isSet(*option)) {
             continue;

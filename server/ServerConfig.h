@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/ConnectionLimits.h"
+#include "server/http/TrustedProxies.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,8 +30,13 @@ struct ServerConfig {
     static constexpr const char* ADMIN_KEY_ENV = "GILLWICK_ADMIN_KEY";
     std::optional<std::uint64_t> seed;
     ConnectionLimits limits;
-    // Live created rooms one address may hold, and guest sign-ins one address may make in a
-    // minute; unset keeps the built-in limits. A load test from one machine raises them.
+    // Reverse proxies whose X-Forwarded-For names the client; nobody by default.
+    TrustedProxies trusted_proxies;
+    // Live created rooms in all, per account and per address, and guest sign-ins one address
+    // may make in a minute; unset keeps the built-in limits. A load test from one machine
+    // raises them.
+    std::optional<int> max_created_rooms;
+    std::optional<int> max_rooms_per_account;
     std::optional<int> max_rooms_per_address;
     std::optional<int> guest_logins_per_minute;
     // Threads that step the rooms and serve the realtime links; 0: one per core.

@@ -124,7 +124,7 @@ std::optional<QString> AccountStore::_new_session(const QString& user_id) {
 
 std::optional<SignIn> AccountStore::create_guest(const QString& nickname) {
     QString name = nickname::clean(nickname);
-    if (name.isEmpty()) {
+    if (name.isEmpty() || nickname::refused(name)) {
         name = QStringLiteral("Balik_%1").arg(QRandomGenerator::global()->bounded(1000, 10000));
     }
     return _in_transaction([&]() -> std::optional<SignIn> {
@@ -190,10 +190,10 @@ std::optional<SignIn> AccountStore::sign_in_google(const QString& subject, const
             }
         } else {
             QString name = nickname::clean(preferred_nickname);
-            if (name.isEmpty()) {
+            if (name.isEmpty() || nickname::refused(name)) {
                 name = nickname::clean(email.section(QLatin1Char('@'), 0, 0));
             }
-            if (name.isEmpty()) {
+            if (name.isEmpty() || nickname::refused(name)) {
                 name = QStringLiteral("Balik_%1")
                            .arg(QRandomGenerator::global()->bounded(1000, 10000));
             }
@@ -234,7 +234,7 @@ bool AccountStore::has_sessions(const QString& user_id) const {
 
 std::optional<QString> AccountStore::set_nickname(const QString& user_id, const QString& nickname) {
     const QString name = nickname::clean(nickname);
-    if (name.isEmpty()) {
+    if (name.isEmpty() || nickname::refused(name)) {
         return std::nullopt;
     }
     QSqlQuery q(_database.db());
@@ -249,11 +249,15 @@ std::optional<QString> AccountStore::set_nickname(const QString& user_id, const 
 
 std::optional<AccountRecord> AccountStore::add_progress(const QString& user_id, qint64 score_gained,
                                                         qint64 kills_gained, qint64 best_score,
-                                                        bool match_completed) {
+                                                        qint64 matches_completed) {
     const qint64 kills = std::clamp<qint64>(kills_gained, 0, MAX_KILLS);
     const qint64 score = std::clamp<qint64>(score_gained, 0, MAX_SCORE_GAIN);
     const qint64 best = std::clamp<qint64>(best_score, 0, MAX_BEST_SCORE);
+    const qint64 matches = std::clamp<qint64>(matches_completed, 0, MAX_MATCHES);
     const qint64 xp_gain = 12 * kills + score / 25;
+    if (kills == 0 && score == 0 && best == 0 && matches == 0) {
+        return find(user_id);
+    }
     // One statement, so that concurrent reports from several processes all count.
     QSqlQuery q(_database.db());
     q.prepare(QStringLiteral(
@@ -264,7 +268,7 @@ std::optional<AccountRecord> AccountStore::add_progress(const QString& user_id, 
     q.addBindValue(kills);
     q.addBindValue(best);
     q.addBindValue(best);
-    q.addBindValue(match_completed ? 1 : 0);
+    q.addBindValue(matches);
     q.addBindValue(user_id);
     if (!run(q) || q.numRowsAffected() != 1) {
         return std::nullopt;

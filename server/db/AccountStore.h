@@ -46,6 +46,7 @@ class AccountStore final : public AccountDirectory {
 public:
     static constexpr qint64 MAX_KILLS = 500;
     static constexpr qint64 MAX_SCORE_GAIN = 100000;
+    static constexpr qint64 MAX_MATCHES = 100;
     static constexpr qint64 MAX_BEST_SCORE = 10'000'000;
 
     explicit AccountStore(Database& database, const Clock& clock = Clock::system());
@@ -60,12 +61,13 @@ public:
     // Whether the account has at least one session, so that its calls need a token.
     bool has_sessions(const QString& user_id) const;
 
-    // Answers the cleaned nickname, or nothing when it is empty after cleaning or on failure.
+    // Answers the cleaned nickname, or nothing when it is empty after cleaning, refused, or on
+    // failure.
     std::optional<QString> set_nickname(const QString& user_id, const QString& nickname);
-    // Adds one match's progress (gains clamped) and answers the updated account.
+    // Adds what was earned (gains clamped) and answers the updated account.
     std::optional<AccountRecord> add_progress(const QString& user_id, qint64 score_gained,
                                               qint64 kills_gained, qint64 best_score,
-                                              bool match_completed);
+                                              qint64 matches_completed);
     bool set_active_fish(const QString& user_id, const QString& fish_id);
     QHash<QString, FishProgress> fish_progress(const QString& user_id) const;
     bool save_fish_progress(const QString& user_id, const QString& fish_id,

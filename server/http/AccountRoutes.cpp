@@ -1,8 +1,9 @@
-#include "server/RateLimiter.h"
+#include "server/Nickname.h"
 #include "server/db/AccountStore.h"
 #include "server/db/DatabaseWriter.h"
 #include "server/http/HttpApi.h"
 #include "server/http/HttpReplies.h"
+#include "server/realtime/RealtimeService.h"
 
 #include "core/JsonRead.h"
 
@@ -52,31 +53,17 @@ QHttpServerResponse set_nickname(AccountStore& accounts, const ApiCall& call) {
     if (auto refusal = read_owned_body(call, accounts, user_id, body)) {
         return std::move(*refusal);
     }
-    const auto name =
-        accounts.set_nickname(user_id, json::read_string(body, QLatin1StringView("nickname")));
+    const QString typed = json::read_string(body, QLatin1StringView("nickname"));
+    if (nickname::refused(nickname::clean(typed))) {
+        return http::error(http::Status::BadRequest,
+                           QStringLiteral("Please choose another nickname."));
+    }
+    const auto name = accounts.set_nickname(user_id, typed);
     if (!name) {
         return http::error(http::Status::BadRequest, QStringLiteral("The nickname is empty."));
     }
     return QHttpServerResponse(
         QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("nickname"), *name}});
-}
-
-QHttpServerResponse add_progress(AccountStore& accounts, const ApiCall& call) {
-    QString user_id;
-    QJsonObject body;
-    if (auto refusal = read_owned_body(call, accounts, user_id, body)) {
-        return std::move(*refusal);
-    }
-    const auto account =
-        accounts.add_progress(user_id, json::read_int(body, QLatin1StringView("scoreGained")),
-                              json::read_int(body, QLatin1StringView("killsGained")),
-                              json::read_int(body, QLatin1StringView("bestMatchScore")),
-                              json::read_bool(body, QLatin1StringView("matchCompleted")));
-    if (!account) {
-        return http::error(http::Status::InternalServerError,
-                           QStringLiteral("The progress could not be saved."));
-    }
-    return QHttpServerResponse(progress_json(*account));
 }
 
 } // namespace
@@ -96,17 +83,46 @@ void HttpApi::_register_account_routes(QHttpServer& http) {
     http.route(QStringLiteral("/api/auth/profile"), Method::Get,
                [this](const QHttpServerRequest& r) { return _profile(r); });
     http.route(QStringLiteral("/api/auth/progress"), Method::Post,
-               [this](const QHttpServerRequest& r) {
-                   return _write([call = ApiCall::of(r)](AccountStore& a, NotificationStore&) {
-                       return add_progress(a, call);
-                   });
-               });
+               [this](const QHttpServerRequest& r) { return _progress(r); });
+}
+
+// The report's figures are the client's word; the server credits what its own rooms recorded
+// for the account, and the report only asks it to do so now.
+QFuture<QHttpServerResponse> HttpApi::_progress(const QHttpServerRequest& request) {
+    const ApiCall call = ApiCall::of(request);
+    const QString user_id = call.query_value(QStringLiteral("userId"));
+    if (auto refusal = http::refuse_unless_owner(call, _accounts, user_id)) {
+        return http::ready(std::move(*refusal));
+    }
+    if (!call.body_object()) {
+        return http::ready(
+            http::error(http::Status::BadRequest, QStringLiteral("The body must be an object.")));
+    }
+    return _settle(user_id);
+}
+
+QFuture<QHttpServerResponse> HttpApi::_settle(const QString& user_id) {
+    const Earned earned = _realtime.ledger().settle(user_id);
+    return _write(
+        [user_id, earned, realtime = &_realtime](AccountStore& accounts, NotificationStore&) {
+            const auto account = accounts.add_progress(user_id, earned.score_gained, earned.kills,
+                                                       earned.best_score, earned.matches_completed);
+            if (!account) {
+                // Kept for the next settling; the ledger lives on the thread that ticks.
+                QMetaObject::invokeMethod(
+                    realtime,
+                    [realtime, user_id, earned] { realtime->ledger().restore(user_id, earned); },
+                    Qt::QueuedConnection);
+                return http::error(http::Status::InternalServerError,
+                                   QStringLiteral("The progress could not be saved."));
+            }
+            return QHttpServerResponse(progress_json(*account));
+        });
 }
 
 QFuture<QHttpServerResponse> HttpApi::_guest_login(const QHttpServerRequest& request) {
     // Every guest sign-in makes an account, so one address makes only a few a minute.
-    if (!_guest_logins.take(RateLimiter::address_key(request.remoteAddress()),
-                            _clock.monotonic_ms())) {
+    if (!_guest_logins.take(_client_key(request), _clock.monotonic_ms())) {
         return http::ready(
             http::error(http::Status::TooManyRequests,
                         QStringLiteral("Too many sign-ins from here, wait a minute.")));

@@ -1,6 +1,7 @@
 #include "server/http/HttpApi.h"
 
 #include "server/GameServer.h"
+#include "server/Nickname.h"
 #include "server/RateLimiter.h"
 #include "server/db/AccountStore.h"
 #include "server/db/DatabaseWriter.h"
@@ -19,10 +20,18 @@ HttpApi::HttpApi(GameServer& server, AccountStore& accounts, Database& database,
     : _accounts(accounts)
     , _notices(database, clock)
     , _rooms(server.rooms())
+    , _realtime(server.realtime())
     , _hub(server.notifications())
-    , _clock(clock) {}
+    , _clock(clock)
+    , _proxies(server.config().trusted_proxies) {}
 
-HttpApi::~HttpApi() = default;
+HttpApi::~HttpApi() {
+    _realtime.ledger().set_match_end_handler({});
+}
+
+QString HttpApi::_client_key(const QHttpServerRequest& request) const {
+    return RateLimiter::address_key(_proxies.client(request));
+}
 
 std::unique_ptr<HttpApi> HttpApi::install(GameServer& server, Database& database, QString* error,
                                           const Clock& clock) {
@@ -56,6 +65,9 @@ std::unique_ptr<HttpApi> HttpApi::install(GameServer& server, Database& database
     api->_register_fish_routes(http);
     api->_register_notification_routes(http, config.admin_key);
     api->_register_room_routes(http);
+    // A match's earnings are stored when it ends, whether or not the client asks.
+    server.realtime().ledger().set_match_end_handler(
+        [raw = api.get()](const QString& user_id) { (void)raw->_settle(user_id); });
     return api;
 }
 
@@ -96,6 +108,10 @@ QHttpServerResponse HttpApi::_create_room(const QHttpServerRequest& request) {
     };
     RoomSettings settings;
     settings.name = json::read_string(*body, QLatin1StringView("roomName"));
+    if (nickname::refused(nickname::clean(settings.name, Room::NAME_LENGTH))) {
+        return http::error(http::Status::BadRequest,
+                           QStringLiteral("Please choose another room name."));
+    }
     settings.max_players = small(QLatin1StringView("maxPlayers"), 12);
     settings.bot_count = small(QLatin1StringView("botCount"), 8);
     if (json::read_bool(*body, QLatin1StringView("requireInviteCode"))) {
@@ -105,8 +121,7 @@ QHttpServerResponse HttpApi::_create_room(const QHttpServerRequest& request) {
                                QStringLiteral("A private room needs an invite code."));
         }
     }
-    const auto created =
-        _rooms.create_room_for(settings, *owner, RateLimiter::address_key(request.remoteAddress()));
+    const auto created = _rooms.create_room_for(settings, *owner, _client_key(request));
     switch (created.refusal) {
     case RoomRegistry::Refusal::None:
         break;

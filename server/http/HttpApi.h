@@ -5,6 +5,7 @@
 #include "server/db/NotificationStore.h"
 #include "server/http/GoogleKeySource.h"
 #include "server/http/GoogleTokenVerifier.h"
+#include "server/http/TrustedProxies.h"
 
 #include <QFuture>
 #include <QHttpServerResponse>
@@ -21,6 +22,7 @@ struct AccountRecord;
 class Database;
 class GameServer;
 class NotificationHub;
+class RealtimeService;
 class RoomRegistry;
 struct ServerConfig;
 
@@ -62,6 +64,9 @@ private:
     QFuture<QHttpServerResponse> _write(Job job);
 
     QFuture<QHttpServerResponse> _guest_login(const QHttpServerRequest& request);
+    QFuture<QHttpServerResponse> _progress(const QHttpServerRequest& request);
+    // Stores what the account earned in the rooms since it was last settled.
+    QFuture<QHttpServerResponse> _settle(const QString& user_id);
     QFuture<QHttpServerResponse> _firebase_login(const QHttpServerRequest& request);
     QHttpServerResponse _profile(const QHttpServerRequest& request);
     QHttpServerResponse _fish_list(const QHttpServerRequest& request);
@@ -69,12 +74,16 @@ private:
     QFuture<QHttpServerResponse> _admin_notification(const QHttpServerRequest& request,
                                                      const QByteArray& key_hash);
     QHttpServerResponse _create_room(const QHttpServerRequest& request);
+    // The address key of the request's client (behind a trusted proxy, the one it names).
+    QString _client_key(const QHttpServerRequest& request) const;
 
     AccountStore& _accounts;
     NotificationStore _notices;
     RoomRegistry& _rooms;
+    RealtimeService& _realtime;
     NotificationHub& _hub;
     const Clock& _clock;
+    const TrustedProxies _proxies;
     std::unique_ptr<GoogleTokenVerifier> _google;
     std::unique_ptr<GoogleKeySource> _google_keys;
     RateLimiter _guest_logins{GUEST_LOGINS_PER_MINUTE, 60000};

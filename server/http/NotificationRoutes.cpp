@@ -89,7 +89,8 @@ QHttpServerResponse HttpApi::_notifications(const QHttpServerRequest& request) {
 
 QFuture<QHttpServerResponse> HttpApi::_admin_notification(const QHttpServerRequest& request,
                                                           const QByteArray& expected_hash) {
-    if (!request.remoteAddress().isLoopback()) {
+    // Behind a trusted proxy on this machine, the client it names must be on this machine too.
+    if (!_proxies.client(request).isLoopback()) {
         return http::ready(http::error(
             http::Status::Forbidden, QStringLiteral("Only this machine may post notifications.")));
     }

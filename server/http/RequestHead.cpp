@@ -78,6 +78,8 @@ RequestHead RequestHead::read(const QByteArray& head) {
             }
         } else if (name == "upgrade" && value == "websocket") {
             out.upgrade = true;
+        } else if (name == "x-forwarded-for") {
+            out.forwarded_for += (out.forwarded_for.isEmpty() ? "" : ",") + value;
         }
     }
     if (has_coding && has_length) {

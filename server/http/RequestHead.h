@@ -17,6 +17,8 @@ struct RequestHead {
     static constexpr Refusal BAD_REQUEST{400, "Bad Request", "The request is malformed."};
     // A declared body above this is refused (413).
     static constexpr qint64 MAX_BODY_BYTES = 64 * 1024;
+    // A head above this is refused (431).
+    static constexpr qint64 MAX_HEAD_BYTES = 64 * 1024;
 
     std::optional<Refusal> refusal;
     // The declared body size (0 without one).
@@ -25,6 +27,8 @@ struct RequestHead {
     // keep-alive).
     bool close = false;
     bool upgrade = false;
+    // Every X-Forwarded-For value, in order, joined by commas ("" without one).
+    QByteArray forwarded_for;
 
     // Reads a head up to and including its closing blank line ("\r\n\r\n").
     static RequestHead read(const QByteArray& head);

@@ -1,6 +1,9 @@
 #include "server/realtime/ClientLink.h"
 
 #include "server/realtime/LinkWriter.h"
+#include "server/realtime/UnsentBudget.h"
+
+#include "core/Clock.h"
 
 #include <QJsonDocument>
 
@@ -11,7 +14,24 @@ QJsonObject ClientLink::message(const char* action) {
 }
 
 void ClientLink::send(const QJsonObject& msg) {
-    out->send(QString::fromUtf8(QJsonDocument(msg).toJson(QJsonDocument::Compact)));
+    send_text(QString::fromUtf8(QJsonDocument(msg).toJson(QJsonDocument::Compact)));
+}
+
+void ClientLink::send_text(const QString& text) {
+    if (closing) {
+        return;
+    }
+    if (unsent != nullptr && !unsent->has_room(*this)) {
+        cut_off();
+        return;
+    }
+    out->send(text);
+}
+
+void ClientLink::cut_off() {
+    closing = true;
+    closing_ms = Clock::system().monotonic_ms();
+    out->abort();
 }
 
 void ClientLink::send_join_error(const QString& text) {

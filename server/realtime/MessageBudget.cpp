@@ -1,11 +1,6 @@
 #include "server/realtime/MessageBudget.h"
 
-#include <algorithm>
-
 namespace gw {
-
-MessageBudget::MessageBudget(qint64 now_ms)
-    : _tokens_ms(now_ms) {}
 
 MessageBudget::Verdict MessageBudget::take(qint64 now_ms) {
     if (now_ms - _flood_window_ms >= 1000) {
@@ -15,11 +10,7 @@ MessageBudget::Verdict MessageBudget::take(qint64 now_ms) {
         _flood_window_ms = now_ms;
         _flood_dropped = 0;
     }
-    _tokens = std::min(2 * MESSAGES_PER_SECOND,
-                       _tokens + double(now_ms - _tokens_ms) * MESSAGES_PER_SECOND / 1000.0);
-    _tokens_ms = now_ms;
-    if (_tokens >= 1.0) {
-        _tokens -= 1.0;
+    if (_tokens.take(now_ms, MESSAGES_PER_SECOND, 2 * MESSAGES_PER_SECOND)) {
         return Verdict::Read;
     }
     if (++_flood_dropped >= FLOOD_DROPS && _flood_windows + 1 >= FLOOD_WINDOWS) {

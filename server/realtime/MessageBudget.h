@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/TokenBucket.h"
+
 #include <QtGlobal>
 
 namespace gw {
@@ -19,16 +21,15 @@ public:
 
     enum class Verdict { Read, Dropped, Flooding };
 
-    // The bucket starts full at now_ms.
-    explicit MessageBudget(qint64 now_ms = 0);
+    // The bucket starts full.
+    MessageBudget() = default;
 
     // Counts a message before anything reads it; answers whether it is to be read, or dropped,
     // or ends a flood that costs the link.
     Verdict take(qint64 now_ms);
 
 private:
-    double _tokens = 2 * MESSAGES_PER_SECOND;
-    qint64 _tokens_ms = 0;
+    TokenBucket _tokens;
     qint64 _flood_window_ms = 0;
     int _flood_dropped = 0;
     int _flood_windows = 0;

@@ -87,11 +87,17 @@ std::vector<int> RealtimeService::links_per_thread() const {
     return counts;
 }
 
+void RealtimeService::set_limits(const ConnectionLimits& limits) {
+    _unsent.set_limits(limits);
+    _address_messages.set_rate(limits.messages_per_address, 2.0 * limits.messages_per_address);
+    _lobby_idle_ms = limits.lobby_idle_ms;
+}
+
 void RealtimeService::start() {
     _timer.start();
 }
 
-void RealtimeService::accept(QWebSocket* socket, QTcpSocket* tcp) {
+void RealtimeService::accept(QWebSocket* socket, QTcpSocket* tcp, const QString& client_key) {
     socket->setParent(nullptr);
     socket->setMaxAllowedIncomingMessageSize(MAX_INCOMING_BYTES);
     socket->setMaxAllowedIncomingFrameSize(MAX_INCOMING_BYTES);
@@ -108,10 +114,12 @@ void RealtimeService::accept(QWebSocket* socket, QTcpSocket* tcp) {
     c->socket = socket;
     c->tcp = tcp;
     c->out = new LinkWriter(socket, _fake_lag_ms, _fake_jitter_ms, _rng.next_u32());
-    c->address = RateLimiter::address_key(socket->peerAddress());
+    c->address =
+        client_key.isEmpty() ? RateLimiter::address_key(socket->peerAddress()) : client_key;
     c->link_key = QString::number(c->id);
     c->opened_ms = Clock::system().monotonic_ms();
-    c->messages = MessageBudget(c->opened_ms);
+    c->heard_ms = c->opened_ms;
+    c->unsent = &_unsent;
     const quint64 id = c->id;
     if (_fake_lag_ms > 0) {
         // What the client sends, and its going away, reach the service as late as its frames
@@ -196,9 +204,7 @@ void RealtimeService::_drop(quint64 id) {
 }
 
 void RealtimeService::_push_rooms_to_lobby() {
-    QJsonObject msg = ClientLink::message("rooms_list");
-    msg.insert(QStringLiteral("rooms"), _rooms.rooms_json());
-    const QString text = QString::fromUtf8(QJsonDocument(msg).toJson(QJsonDocument::Compact));
+    const QString& text = _membership.rooms_list_text();
     for (const auto& c : _links) {
         if (c->authed && c->room_id.isEmpty()) {
             if (_unsent.has_room(*c)) {
@@ -226,15 +232,20 @@ void RealtimeService::_push_notification(const QJsonObject& notification, const 
     }
 }
 
-// Counts a message before anything reads it; answers whether it is to be read.
+// Counts a message before anything reads it, against the link's own rate and then its
+// address's; answers whether it is to be read.
 bool RealtimeService::_count_message(ClientLink& c) {
     if (c.closing) {
         return false;
     }
     const qint64 now = Clock::system().monotonic_ms();
+    c.heard_ms = now;
+    if (!_unsent.check_link(c, now) && c.closing) {
+        return false;
+    }
     switch (c.messages.take(now)) {
     case MessageBudget::Verdict::Read:
-        return true;
+        return _address_messages.take(c.address, now);
     case MessageBudget::Verdict::Flooding:
         c.start_closing(QWebSocketProtocol::CloseCodePolicyViolated,
                         QStringLiteral("too many messages"), now);
@@ -294,6 +305,9 @@ void RealtimeService::_close_silent_links() {
         } else if (!c->authed && now - c->opened_ms > _auth_time_limit_ms) {
             c->start_closing(QWebSocketProtocol::CloseCodePolicyViolated,
                              QStringLiteral("no sign-in"), now);
+        } else if (c->authed && c->room_id.isEmpty() && now - c->heard_ms > _lobby_idle_ms) {
+            // Idle links in the lobby would otherwise hold their address's connections for good.
+            c->start_closing(QWebSocketProtocol::CloseCodeNormal, QStringLiteral("idle"), now);
         }
     }
 }
@@ -320,6 +334,7 @@ void RealtimeService::tick() {
     _rooms.set_lobby_count(lobby);
 
     _stepper.step(_rooms, members, _pool.get(), _unsent, dt);
+    _ledger.observe(_links, _rooms, Clock::system().monotonic_ms());
     _rooms.close_expired();
 
     _since_rooms_push += dt;

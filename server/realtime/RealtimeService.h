@@ -1,8 +1,10 @@
 #pragma once
 
 #include "server/ConnectionLimits.h"
+#include "server/RateBuckets.h"
 #include "server/realtime/InviteCodeGuard.h"
 #include "server/realtime/LinkTable.h"
+#include "server/realtime/MatchLedger.h"
 #include "server/realtime/RoomMembership.h"
 #include "server/realtime/RoomStepper.h"
 #include "server/realtime/SignInHandler.h"
@@ -50,8 +52,9 @@ public:
     }
 
     // Takes over an opened WebSocket and, when given, the TCP socket under it; with worker
-    // threads, the pair moves to one of them for good.
-    void accept(QWebSocket* socket, QTcpSocket* tcp = nullptr);
+    // threads, the pair moves to one of them for good. The per-address limits count the link
+    // under client_key, or under its peer's address when that is empty.
+    void accept(QWebSocket* socket, QTcpSocket* tcp = nullptr, const QString& client_key = {});
     // Rooms are stepped, and links served, on this many threads (0: one per core; 1: all on
     // the calling thread). Set before the first link opens.
     void set_threads(int threads);
@@ -67,8 +70,9 @@ public:
     void set_auth_time_limit_ms(qint64 ms) { _auth_time_limit_ms = ms; }
     // A link over its unsent allowance skips ticks, lobby lists and notifications until it
     // drains (then it gets the full food list and the room list again); one that stays over
-    // is cut off.
-    void set_limits(const ConnectionLimits& limits) { _unsent.set_limits(limits); }
+    // is cut off. The limits also give each address's message rate and the time a silent
+    // lobby link stays open.
+    void set_limits(const ConnectionLimits& limits);
     // What every link together holds unsent, as of the last tick.
     qint64 unsent_bytes() const { return _unsent.total(); }
     // Holds back every frame sent, and every message received, on links opened from now on by
@@ -80,6 +84,8 @@ public:
     int connection_count() const { return _links.size(); }
     // Writes every room tick to the trace from now on; nullptr for none.
     void set_trace(TickTrace* trace) { _stepper.set_trace(trace); }
+    // What the accounts earned in the rooms, for the progress they are credited.
+    MatchLedger& ledger() { return _ledger; }
 
 private:
     void _on_text(ClientLink& c, const QString& text);
@@ -100,6 +106,10 @@ private:
     RoomMembership _membership;
     SignInHandler _sign_in;
     UnsentBudget _unsent;
+    MatchLedger _ledger;
+    RateBuckets _address_messages{ConnectionLimits{}.messages_per_address,
+                                  2.0 * ConnectionLimits{}.messages_per_address};
+    qint64 _lobby_idle_ms = ConnectionLimits{}.lobby_idle_ms;
     bool _rooms_dirty = false;
     double _since_rooms_push = 0.0;
     qint64 _auth_time_limit_ms = AUTH_TIME_LIMIT_MS;

@@ -7,7 +7,9 @@
 
 #include "core/JsonRead.h"
 
+#include <QRandomGenerator>
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace gw {
@@ -17,6 +19,18 @@ using json::read_int;
 using json::read_string;
 
 namespace {
+
+// Compares in a time that does not depend on where the two first differ.
+bool same_key(const QString& expected, const QString& given) {
+    if (expected.isEmpty() || expected.size() != given.size()) {
+        return false;
+    }
+    unsigned diff = 0;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        diff |= unsigned(expected.at(i).unicode() ^ given.at(i).unicode());
+    }
+    return diff == 0;
+}
 
 std::optional<double> finite_number(const QJsonObject& o, QLatin1StringView key) {
     const QJsonValue v = o.value(key);
@@ -97,11 +111,7 @@ void RoomMembership::rejoin(ClientLink& c, const QJsonObject& msg) {
         c.needs_full_foods = true;
         c.last_input_seq = 0;
         room->sim().restart_inputs(c.player_id);
-        QJsonObject reply = ClientLink::message("room_joined");
-        reply.insert(QStringLiteral("roomId"), room->id());
-        reply.insert(QStringLiteral("playerId"), c.player_id);
-        reply.insert(QStringLiteral("fishId"), room->sim().find(c.player_id)->species);
-        c.send(reply);
+        _send_joined(c, *room, room->sim().find(c.player_id)->species);
         return;
     }
     if (room->is_full()) {
@@ -110,7 +120,9 @@ void RoomMembership::rejoin(ClientLink& c, const QJsonObject& msg) {
     }
     const std::optional<Room::Departure> left = room->remembered(c.player_id);
     _enter(c, *room, read_string(msg, QLatin1StringView("fishId"), c.fish_id));
-    if (!left || !read_bool(msg, QLatin1StringView("hasState"))) {
+    // Player ids show in every tick; only who was given the fish's key gets the fish back.
+    if (!left || !read_bool(msg, QLatin1StringView("hasState")) ||
+        !same_key(left->resume_key, read_string(msg, QLatin1StringView("resumeKey")))) {
         return;
     }
     const auto hp = finite_number(msg, QLatin1StringView("hp"));
@@ -123,6 +135,7 @@ void RoomMembership::rejoin(ClientLink& c, const QJsonObject& msg) {
         read_int(msg, QLatin1StringView("score"), sim::START_SCORE), 0, MAX_RESUME_SCORE));
     room->sim().restore(c.player_id, left->pos, std::min(claimed, left->score),
                         std::min(*hp, left->hp));
+    c.resumed = true;
 }
 
 void RoomMembership::steer(ClientLink& c, const QJsonObject& msg) {
@@ -171,17 +184,28 @@ void RoomMembership::_enter(ClientLink& c, Room& room, const QString& fish_id) {
         leave(c);
     }
     c.fish_id = sim::playable_species_or_default(fish_id);
+    c.resumed = false;
     room.forget_departure(c.player_id);
     room.sim().add_player(c.player_id, c.nickname, c.fish_id);
     c.room_id = room.id();
     c.needs_full_foods = true;
     c.last_input_seq = 0;
+    _send_joined(c, room, c.fish_id);
+    _rooms.mark_changed();
+}
+
+// Every room_joined gives a new key for the fish that now swims for the link.
+void RoomMembership::_send_joined(ClientLink& c, const Room& room, const QString& fish_id) {
+    std::array<quint32, 4> words{};
+    QRandomGenerator::system()->fillRange(words.data(), words.size());
+    c.resume_key = QString::fromLatin1(
+        QByteArray(reinterpret_cast<const char*>(words.data()), sizeof(words)).toHex());
     QJsonObject reply = ClientLink::message("room_joined");
     reply.insert(QStringLiteral("roomId"), room.id());
     reply.insert(QStringLiteral("playerId"), c.player_id);
-    reply.insert(QStringLiteral("fishId"), c.fish_id);
+    reply.insert(QStringLiteral("fishId"), fish_id);
+    reply.insert(QStringLiteral("resumeKey"), c.resume_key);
     c.send(reply);
-    _rooms.mark_changed();
 }
 
 void RoomMembership::leave(ClientLink& c) {
@@ -189,7 +213,7 @@ void RoomMembership::leave(ClientLink& c) {
         return;
     }
     if (Room* room = _rooms.find(c.room_id)) {
-        room->remember_departure(c.player_id);
+        room->remember_departure(c.player_id, c.resume_key);
         room->sim().remove_fish(c.player_id);
         _rooms.mark_changed();
     }
@@ -199,6 +223,7 @@ void RoomMembership::leave(ClientLink& c) {
 void RoomMembership::hand_over(ClientLink& from, ClientLink& to) {
     if (Room* room = _rooms.find(from.room_id)) {
         to.room_id = room->id();
+        to.resume_key = from.resume_key;
         from.room_id.clear();
     }
 }
@@ -221,9 +246,16 @@ void RoomMembership::room_closed(const LinkTable& links, const QString& room_id)
 }
 
 void RoomMembership::send_rooms(ClientLink& c) {
-    QJsonObject msg = ClientLink::message("rooms_list");
-    msg.insert(QStringLiteral("rooms"), _rooms.rooms_json());
-    c.send(msg);
+    c.send_text(rooms_list_text());
+}
+
+const QString& RoomMembership::rooms_list_text() {
+    if (_rooms_text_version != _rooms.list_version()) {
+        _rooms_text = QStringLiteral(R"({"action":"rooms_list","rooms":)") +
+                      QString::fromUtf8(_rooms.rooms_json_text()) + QLatin1Char('}');
+        _rooms_text_version = _rooms.list_version();
+    }
+    return _rooms_text;
 }
 
 } // namespace gw

@@ -38,13 +38,18 @@ public:
     // Sends the room's members back to the lobby once the room has closed.
     void room_closed(const LinkTable& links, const QString& room_id);
     void send_rooms(ClientLink& c);
+    // The rooms_list message, written again only when the rooms changed.
+    const QString& rooms_list_text();
 
 private:
     bool _code_opens(ClientLink& c, const Room* room, const QString& code);
     void _enter(ClientLink& c, Room& room, const QString& fish_id);
+    void _send_joined(ClientLink& c, const Room& room, const QString& fish_id);
 
     RoomRegistry& _rooms;
     InviteCodeGuard _codes;
+    QString _rooms_text;
+    quint64 _rooms_text_version = 0;
 };
 
 } // namespace gw

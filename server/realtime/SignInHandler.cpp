@@ -39,6 +39,10 @@ SignInHandler::SignInHandler(LinkTable& links, RoomMembership& membership, Rng& 
     , _rng(rng) {}
 
 void SignInHandler::handle(ClientLink& c, const QJsonObject& msg) {
+    if (!_sign_ins.take(c.link_key, Clock::system().monotonic_ms())) {
+        return;
+    }
+    const bool again = c.authed;
     const QString token = read_string(msg, QLatin1StringView("token"));
     QString nickname = read_string(msg, QLatin1StringView("nickname"));
     QString player_id;
@@ -82,7 +86,7 @@ void SignInHandler::handle(ClientLink& c, const QJsonObject& msg) {
     c.player_id = player_id;
     c.user_id = user_id;
     c.nickname = nickname::clean(nickname);
-    if (c.nickname.isEmpty()) {
+    if (c.nickname.isEmpty() || nickname::refused(c.nickname)) {
         c.nickname = QStringLiteral("Balık");
     }
     c.fish_id = sim::playable_species_or_default(read_string(msg, QLatin1StringView("fishId")));
@@ -91,7 +95,7 @@ void SignInHandler::handle(ClientLink& c, const QJsonObject& msg) {
     QJsonObject reply = ClientLink::message("auth_ok");
     reply.insert(QStringLiteral("playerId"), player_id);
     c.send(reply);
-    if (c.room_id.isEmpty()) {
+    if (c.room_id.isEmpty() && !again) {
         _membership.send_rooms(c);
     }
 }

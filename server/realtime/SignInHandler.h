@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/RateLimiter.h"
+
 #include <QJsonObject>
 #include <QString>
 
@@ -16,13 +18,17 @@ class RoomMembership;
 class SignInHandler {
 public:
     static constexpr qsizetype PLAYER_ID_LENGTH = 64;
+    // Sign-ins one link may make in a minute (the game signs in again for a new name or once
+    // its account is made); more are ignored.
+    static constexpr int SIGN_INS_PER_MINUTE = 10;
 
     SignInHandler(LinkTable& links, RoomMembership& membership, Rng& rng);
 
     void set_account_directory(const AccountDirectory* accounts) { _accounts = accounts; }
 
     // Signs the link in (again, for a new name or another player), replacing any older link of
-    // the same player.
+    // the same player. The first sign-in of a lobby link is answered with the room list too;
+    // later ones only with auth_ok.
     void handle(ClientLink& c, const QJsonObject& msg);
 
 private:
@@ -32,6 +38,7 @@ private:
     RoomMembership& _membership;
     Rng& _rng;
     const AccountDirectory* _accounts = nullptr;
+    RateLimiter _sign_ins{SIGN_INS_PER_MINUTE, 60000};
 };
 
 } // namespace gw

@@ -24,16 +24,9 @@ std::vector<ClientLink*> UnsentBudget::check(const LinkTable& links, qint64 now_
     }
     std::vector<ClientLink*> drained;
     for (const auto& c : links) {
-        if (!has_room(*c)) {
-            if (c->over_since_ms < 0) {
-                c->over_since_ms = now_ms;
-            } else if (now_ms - c->over_since_ms > _limits.stalled_link_ms) {
-                // A close frame would wait behind what is stuck; the socket goes at once.
-                c->out->abort();
-            }
+        if (!check_link(*c, now_ms)) {
             continue;
         }
-        c->over_since_ms = -1;
         if (c->missed_rooms) {
             c->missed_rooms = false;
             if (c->authed && c->room_id.isEmpty()) {
@@ -42,6 +35,20 @@ std::vector<ClientLink*> UnsentBudget::check(const LinkTable& links, qint64 now_
         }
     }
     return drained;
+}
+
+bool UnsentBudget::check_link(ClientLink& link, qint64 now_ms) {
+    if (has_room(link)) {
+        link.over_since_ms = -1;
+        return true;
+    }
+    if (link.over_since_ms < 0) {
+        link.over_since_ms = now_ms;
+    } else if (now_ms - link.over_since_ms > _limits.stalled_link_ms) {
+        // A close frame would wait behind what is stuck; the socket goes at once.
+        link.cut_off();
+    }
+    return false;
 }
 
 } // namespace gw

@@ -25,6 +25,10 @@ public:
     // cuts off the links that stayed over too long. Answers the lobby links that have drained
     // since they missed a room list.
     std::vector<ClientLink*> check(const LinkTable& links, qint64 now_ms);
+    // Notes whether the link is over its allowance and cuts it off when it has been for too
+    // long; answers whether it has room. Run on every message of the link too, so that a
+    // thread too busy to tick does not put the cut off.
+    bool check_link(ClientLink& link, qint64 now_ms);
 
 private:
     ConnectionLimits _limits;

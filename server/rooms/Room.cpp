@@ -1,5 +1,7 @@
 #include "server/rooms/Room.h"
 
+#include "server/Nickname.h"
+
 #include <algorithm>
 
 namespace gw {
@@ -7,7 +9,7 @@ namespace gw {
 Room::Room(QString id, const RoomSettings& settings, bool permanent, std::uint64_t seed,
            int food_count)
     : _id(std::move(id))
-    , _name(settings.name.trimmed().left(NAME_LENGTH))
+    , _name(nickname::clean(settings.name, NAME_LENGTH))
     , _max_players(std::clamp(settings.max_players, MIN_PLAYERS, MAX_PLAYERS))
     , _bot_count(std::clamp(settings.bot_count, 0, MAX_BOTS))
     , _invite_code(settings.invite_code.trimmed().left(INVITE_CODE_LENGTH))
@@ -42,10 +44,10 @@ bool Room::take_full_foods_due() {
     return true;
 }
 
-void Room::remember_departure(const QString& player_id) {
+void Room::remember_departure(const QString& player_id, const QString& resume_key) {
     const sim::SimFish* f = _sim.find(player_id);
     if (f != nullptr && f->alive) {
-        _departures.insert(player_id, {f->pos, f->score, f->hp, _clock});
+        _departures.insert(player_id, {f->pos, f->score, f->hp, _clock, resume_key});
     } else {
         _departures.remove(player_id);
     }

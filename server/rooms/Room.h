@@ -22,6 +22,7 @@ public:
     static constexpr int MIN_PLAYERS = 1;
     static constexpr int MAX_PLAYERS = 36;
     static constexpr int MAX_BOTS = 36;
+    // Names are cleaned as nicknames are, and cut to this many code points.
     static constexpr int NAME_LENGTH = 32;
     static constexpr int INVITE_CODE_LENGTH = 16;
     // Members get the whole food list this often, so any drift in their copy heals.
@@ -68,9 +69,12 @@ public:
         int score = 0;
         double hp = 0.0;
         double at = 0.0;
+        // The key the owner was given with the fish; a resume needs it.
+        QString resume_key;
     };
-    // Records the fish as it leaves; a dead fish leaves nothing to resume.
-    void remember_departure(const QString& player_id);
+    // Records the fish as it leaves, with the key its owner holds; a dead fish leaves nothing
+    // to resume.
+    void remember_departure(const QString& player_id, const QString& resume_key);
     // The fish the player left with, if that was recent.
     std::optional<Departure> remembered(const QString& player_id) const;
     void forget_departure(const QString& player_id) { _departures.remove(player_id); }

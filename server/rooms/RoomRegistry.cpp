@@ -1,5 +1,7 @@
 #include "server/rooms/RoomRegistry.h"
 
+#include <QJsonDocument>
+#include <algorithm>
 #include <array>
 
 namespace gw {
@@ -25,6 +27,7 @@ RoomRegistry::RoomRegistry(std::uint64_t seed, int food_count, QObject* parent)
     : QObject(parent)
     , _rng(seed, 0x5eedf00dULL)
     , _food_count(food_count) {
+    connect(this, &RoomRegistry::rooms_changed, this, [this] { ++_list_version; });
     for (const PermanentRoom& p : PERMANENT_ROOMS) {
         RoomSettings settings{QString::fromUtf8(p.name), PERMANENT_MAX_PLAYERS, PERMANENT_BOTS, {}};
         _rooms.push_back(std::make_unique<Room>(
@@ -77,13 +80,13 @@ RoomRegistry::Created RoomRegistry::create_room_for(const RoomSettings& settings
             from_address += !address.isEmpty() && r->owner_address() == address ? 1 : 0;
         }
     }
-    if (created >= MAX_CREATED_ROOMS) {
+    if (created >= _limits.created) {
         return {{}, Refusal::ServerFull};
     }
-    if (owned >= MAX_ROOMS_PER_OWNER) {
+    if (owned >= _limits.per_owner) {
         return {{}, Refusal::OwnerFull};
     }
-    if (from_address >= _max_rooms_per_address) {
+    if (from_address >= _limits.per_address) {
         return {{}, Refusal::AddressFull};
     }
     QString id;
@@ -106,6 +109,14 @@ QJsonArray RoomRegistry::rooms_json() const {
     return list;
 }
 
+const QByteArray& RoomRegistry::rooms_json_text() const {
+    if (_text_version != _list_version) {
+        _list_text = QJsonDocument(rooms_json()).toJson(QJsonDocument::Compact);
+        _text_version = _list_version;
+    }
+    return _list_text;
+}
+
 int RoomRegistry::online_count() const {
     int count = _lobby_count;
     for (const auto& room : _rooms) {
@@ -121,11 +132,22 @@ void RoomRegistry::step(double dt) {
     close_expired();
 }
 
+double RoomRegistry::lifetime_scale(int created) const {
+    const double fill = double(created) / std::max(1, _limits.created);
+    if (fill <= 0.5) {
+        return 1.0;
+    }
+    return std::max(LAST_PLACES_SCALE, 1.0 - (fill - 0.5) * 2.0 * (1.0 - LAST_PLACES_SCALE));
+}
+
 void RoomRegistry::close_expired() {
     const auto before = _rooms.size();
+    const double scale = lifetime_scale(int(std::count_if(
+        _rooms.begin(), _rooms.end(), [](const auto& room) { return !room->permanent(); })));
     QStringList closed;
     std::erase_if(_rooms, [&](const std::unique_ptr<Room>& room) {
-        const double lifetime = room->ever_joined() ? EMPTY_ROOM_LIFETIME : UNJOINED_ROOM_LIFETIME;
+        const double lifetime =
+            scale * (room->ever_joined() ? EMPTY_ROOM_LIFETIME : UNJOINED_ROOM_LIFETIME);
         const bool expired =
             !room->permanent() && room->player_count() == 0 && room->empty_seconds() >= lifetime;
         if (expired) {

@@ -15,15 +15,27 @@ class RoomRegistry : public QObject {
     Q_OBJECT
 public:
     // A created room with nobody in it closes after this many seconds; one that nobody has
-    // joined yet closes sooner, so rooms opened and never used do not hold places.
+    // joined yet closes sooner, so rooms opened and never used do not hold places. Once more
+    // than half the created rooms' cap is taken, both shrink, down to LAST_PLACES_SCALE of
+    // themselves at the cap, so the last places free up soon.
     static constexpr double EMPTY_ROOM_LIFETIME = 180.0;
     static constexpr double UNJOINED_ROOM_LIFETIME = 30.0;
+    static constexpr double LAST_PLACES_SCALE = 1.0 / 6.0;
     // Created rooms are capped so that a flood of create requests cannot exhaust the machine,
-    // and so are the live rooms one account or one address may hold.
+    // and so are the live rooms one account or one address may hold. These are the defaults
+    // of the settings.
     static constexpr int MAX_CREATED_ROOMS = 64;
     static constexpr int MAX_ROOMS_PER_OWNER = 3;
     static constexpr int MAX_ROOMS_PER_ADDRESS = 8;
-    void set_max_rooms_per_address(int n) { _max_rooms_per_address = n; }
+    struct Limits {
+        int created = MAX_CREATED_ROOMS;
+        int per_owner = MAX_ROOMS_PER_OWNER;
+        int per_address = MAX_ROOMS_PER_ADDRESS;
+    };
+    void set_limits(const Limits& limits) { _limits = limits; }
+    const Limits& limits() const { return _limits; }
+    // What the lifetimes are multiplied by with this many created rooms open.
+    double lifetime_scale(int created) const;
 
     enum class Refusal { None, ServerFull, OwnerFull, AddressFull };
     struct Created {
@@ -51,6 +63,10 @@ public:
 
     const std::vector<std::unique_ptr<Room>>& rooms() const { return _rooms; }
     QJsonArray rooms_json() const;
+    // The same list as compact JSON text, written again only after a change.
+    const QByteArray& rooms_json_text() const;
+    // Grows at every change of the list.
+    quint64 list_version() const { return _list_version; }
     // Players in rooms plus connected players in the lobby.
     int online_count() const;
     void set_lobby_count(int count) { _lobby_count = count; }
@@ -70,8 +86,11 @@ private:
     Rng _rng;
     int _food_count;
     int _lobby_count = 0;
-    int _max_rooms_per_address = MAX_ROOMS_PER_ADDRESS;
+    Limits _limits;
     std::vector<std::unique_ptr<Room>> _rooms;
+    quint64 _list_version = 1;
+    mutable quint64 _text_version = 0;
+    mutable QByteArray _list_text;
 };
 
 } // namespace gw

@@ -1,197 +1,15 @@
-#include "server/GameServer.h"
-#include "server/db/AccountStore.h"
-#include "server/db/Database.h"
 #include "server/http/GuardedTcpServer.h"
-#include "server/http/HttpApi.h"
 
+#include "HttpFixture.h"
 #include "TestJwt.h"
-#include "core/Clock.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QTcpSocket>
-#include <QTemporaryDir>
-#include <QTest>
 #include <QWebSocket>
 
 using namespace gw;
-
-namespace {
-
-const QString AUDIENCE = QStringLiteral("gillwick-test-client");
-const QString ADMIN_KEY = QStringLiteral("operator-key-for-tests");
-
-struct Reply {
-    int status = 0;
-    QJsonDocument json;
-    QJsonObject object() const { return json.object(); }
-    QJsonArray array() const { return json.array(); }
-    QString message() const { return object().value(QLatin1StringView("message")).toString(); }
-};
-
-// One server with its database, on an ephemeral port.
-struct Fixture {
-    QTemporaryDir dir;
-    FakeClock clock;
-    std::unique_ptr<Database> db;
-    std::unique_ptr<GameServer> server;
-    std::unique_ptr<HttpApi> api;
-    QNetworkAccessManager network;
-    ConnectionLimits limits;
-
-    bool start(const QString& jwks_document, const QString& admin_key) {
-        QString error;
-        db = Database::open({}, dir.filePath(QStringLiteral("db.sqlite")), &error);
-        if (!db) {
-            qWarning("%s", qPrintable(error));
-            return false;
-        }
-        ServerConfig config;
-        config.port = 0;
-        config.seed = 7;
-        config.admin_key = admin_key;
-        config.limits = limits;
-        if (!jwks_document.isEmpty()) {
-            QFile file(dir.filePath(QStringLiteral("jwks.json")));
-            if (!file.open(QIODevice::WriteOnly)) {
-                return false;
-            }
-            file.write(jwks_document.toUtf8());
-            config.google_jwks = file.fileName();
-            config.google_audience = AUDIENCE;
-        }
-        server = std::make_unique<GameServer>(config);
-        api = HttpApi::install(*server, *db, &error, clock);
-        if (!api) {
-            qWarning("%s", qPrintable(error));
-            return false;
-        }
-        return server->listen() != 0;
-    }
-
-    ~Fixture() {
-        api.reset();
-        server.reset();
-    }
-
-    QUrl url(const QString& path) const {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server->port()).arg(path));
-    }
-
-    Reply call(const QByteArray& method, const QString& path, const QByteArray& body = {},
-               const QString& token = {},
-               const QList<QPair<QByteArray, QByteArray>>& headers = {}) {
-        QNetworkRequest request(url(path));
-        request.setTransferTimeout(5000);
-        request.setRawHeader("Accept", "application/json");
-        if (!body.isEmpty()) {
-            request.setRawHeader("Content-Type", "application/json");
-        }
-        if (!token.isEmpty()) {
-            request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
-        }
-        for (const auto& [k, v] : headers) {
-            request.setRawHeader(k, v);
-        }
-        QNetworkReply* reply = network.sendCustomRequest(request, method, body);
-        (void)QTest::qWaitFor([reply] { return reply->isFinished(); }, 8000);
-        Reply out;
-        out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        out.json = QJsonDocument::fromJson(reply->readAll());
-        reply->deleteLater();
-        return out;
-    }
-    Reply post(const QString& path, const QJsonObject& body, const QString& token = {}) {
-        return call("POST", path, QJsonDocument(body).toJson(QJsonDocument::Compact), token);
-    }
-    Reply get(const QString& path, const QString& token = {}) {
-        return call("GET", path, {}, token);
-    }
-
-    struct Guest {
-        QString user_id;
-        QString token;
-    };
-    Guest guest(const QString& nickname = QStringLiteral("Dory")) {
-        const QJsonObject o =
-            post(QStringLiteral("/api/auth/guest-login"), {{QStringLiteral("nickname"), nickname}})
-                .object();
-        return {o.value(QLatin1StringView("userId")).toString(),
-                o.value(QLatin1StringView("token")).toString()};
-    }
-};
-
-QJsonObject fish_in(const QJsonArray& list, const QString& id) {
-    for (const QJsonValue& v : list) {
-        if (v.toObject().value(QLatin1StringView("fishId")).toString() == id) {
-            return v.toObject();
-        }
-    }
-    return {};
-}
-
-QString uid(const QString& path, const QString& user) {
-    return path + QStringLiteral("?userId=") + user;
-}
-
-// What a peer reads back from raw request bytes written as they stand, piece by piece with
-// `gap_ms` between pieces: the statuses of the answers, and whether the server closed.
-struct RawAnswer {
-    QList<int> statuses;
-    bool closed = false;
-};
-
-RawAnswer raw_answer(quint16 port, const QList<QByteArray>& pieces, qsizetype count,
-                     bool until_closed, int gap_ms = 0, const QString& from = {},
-                     int timeout_ms = 5000) {
-    QTcpSocket socket;
-    if (!from.isEmpty() && !socket.bind(QHostAddress(from))) {
-        return {};
-    }
-    socket.connectToHost(QHostAddress::LocalHost, port);
-    if (!socket.waitForConnected(5000)) {
-        return {};
-    }
-    QByteArray answer;
-    RawAnswer out;
-    const auto read = [&] {
-        answer += socket.readAll();
-        out.statuses.clear();
-        for (qsizetype at = answer.indexOf("HTTP/1."); at >= 0;
-             at = answer.indexOf("HTTP/1.", at + 1)) {
-            out.statuses.append(answer.mid(at + 9, 3).toInt());
-        }
-        out.closed = socket.state() == QAbstractSocket::UnconnectedState;
-        return out.closed || (!until_closed && out.statuses.size() >= count);
-    };
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        if (i > 0) {
-            QTest::qWait(gap_ms);
-        }
-        socket.write(pieces.at(i));
-    }
-    (void)QTest::qWaitFor(read, timeout_ms);
-    return out;
-}
-
-// The statuses of the first `count` answers to raw request bytes written as they stand.
-QList<int> raw_statuses(quint16 port, const QByteArray& bytes, qsizetype count) {
-    return raw_answer(port, {bytes}, count, false).statuses;
-}
-
-QByteArray post_head(const QByteArray& extra_headers) {
-    return "POST /api/auth/guest-login HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-           "Content-Type: application/json\r\n" +
-           extra_headers + "\r\n";
-}
-
-} // namespace
+using namespace gw::test;
 
 class TestServerHttp : public QObject {
     Q_OBJECT
@@ -508,6 +326,8 @@ private Q_SLOTS:
 
     void profile_progress_and_nickname() {
         const auto me = _f->guest();
+        // A report is answered with the account's fields; what it claims is not credited
+        // (progress comes from the rooms, see test_server_progress).
         Reply r = _f->post(uid(QStringLiteral("/api/auth/progress"), me.user_id),
                            {{"scoreGained", 130},
                             {"killsGained", 3},
@@ -515,20 +335,24 @@ private Q_SLOTS:
                             {"matchCompleted", true}},
                            me.token);
         QCOMPARE(r.status, 200);
-        QCOMPARE(r.object()["experience"].toInt(), 41);
-        QCOMPARE(r.object()["totalFishEaten"].toInt(), 3);
-        QCOMPARE(r.object()["highestScore"].toInt(), 420);
-        QCOMPARE(r.object()["matchesPlayed"].toInt(), 1);
-        // 900 kills count as 500: 6000 experience, level 7.
-        r = _f->post(uid(QStringLiteral("/api/auth/progress"), me.user_id),
-                     {{"killsGained", 900}, {"bestMatchScore", 10}}, me.token);
-        QCOMPARE(r.object()["experience"].toInt(), 6041);
-        QCOMPARE(r.object()["level"].toInt(), 7);
-        QCOMPARE(r.object()["highestScore"].toInt(), 420);
+        QCOMPARE(r.object()["success"].toBool(), true);
+        QCOMPARE(r.object()["userId"].toString(), me.user_id);
+        QCOMPARE(r.object()["experience"].toInt(), 0);
+        QCOMPARE(r.object()["totalFishEaten"].toInt(), 0);
+        QCOMPARE(r.object()["highestScore"].toInt(), 0);
+        QCOMPARE(r.object()["matchesPlayed"].toInt(), 0);
         QCOMPARE(_f->call("POST", uid(QStringLiteral("/api/auth/progress"), me.user_id), "nope",
                           me.token)
                      .status,
                  400);
+        // What the account holds shows in the answer: 900 kills count as 500, 6000
+        // experience and level 7.
+        QVERIFY(AccountStore(*_f->db).add_progress(me.user_id, 1025, 900, 420, 1));
+        r = _f->post(uid(QStringLiteral("/api/auth/progress"), me.user_id), {}, me.token);
+        QCOMPARE(r.object()["experience"].toInt(), 6041);
+        QCOMPARE(r.object()["level"].toInt(), 7);
+        QCOMPARE(r.object()["highestScore"].toInt(), 420);
+        QCOMPARE(r.object()["matchesPlayed"].toInt(), 1);
 
         r = _f->post(uid(QStringLiteral("/api/auth/set-nickname"), me.user_id),
                      {{"nickname", QStringLiteral("   A\u0007bcdefghijklmnopqrstuvwxyz0123  ")}},
@@ -606,10 +430,8 @@ private Q_SLOTS:
         QCOMPARE(r.object()["fish"].toObject()["adsWatched"].toInt(), 1);
 
         // Level 10 unlocks the goldfish for good; ads no longer count toward it.
-        _f->post(uid(QStringLiteral("/api/auth/progress"), me.user_id),
-                 {{"scoreGained", 100000}, {"killsGained", 500}}, me.token);
-        _f->post(uid(QStringLiteral("/api/auth/progress"), me.user_id),
-                 {{"scoreGained", 100000}, {"killsGained", 500}}, me.token);
+        QVERIFY(AccountStore(*_f->db).add_progress(me.user_id, 100000, 500, 0, 0));
+        QVERIFY(AccountStore(*_f->db).add_progress(me.user_id, 100000, 500, 0, 0));
         r = _f->post(watch, {{"fishId", "goldfish"}}, me.token);
         QCOMPARE(r.object()["fish"].toObject()["isLevelUnlocked"].toBool(), true);
         QCOMPARE(r.object()["fish"].toObject()["adsWatched"].toInt(), 0);
@@ -762,9 +584,19 @@ private Q_SLOTS:
         });
         ws.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/ws").arg(_f->server->port())));
         QTRY_VERIFY(ws.state() == QAbstractSocket::ConnectedState);
-        ws.sendTextMessage(QStringLiteral(R"({"action":"auth","playerId":"g_ticker"})"));
+        ws.sendTextMessage(QStringLiteral(R"({"action":"auth","token":"%1"})").arg(me.token));
         ws.sendTextMessage(QStringLiteral(R"({"action":"join","roomId":"perm_coral"})"));
         QTRY_VERIFY(ticks > 0);
+        // The room records a kill and 250 points for the account, which the report stores.
+        sim::SimFish* fish = _f->server->rooms()
+                                 .find(QStringLiteral("perm_coral"))
+                                 ->sim()
+                                 .find(AccountDirectory::player_id_for_user(me.user_id));
+        QVERIFY(fish);
+        fish->score = 265;
+        fish->kills = 1;
+        const int seen = ticks;
+        QTRY_VERIFY(ticks >= seen + 2);
 
         // Another process holds the database's write lock for a while.
         QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "other");
@@ -800,10 +632,13 @@ private Q_SLOTS:
         const auto me = _f->guest();
         std::vector<QNetworkReply*> replies;
         for (int i = 0; i < 30; ++i) {
-            QNetworkRequest request(_f->url(uid(QStringLiteral("/api/auth/progress"), me.user_id)));
+            QNetworkRequest request(_f->url(QStringLiteral("/api/notifications/register-token")));
             request.setRawHeader("Content-Type", "application/json");
             request.setRawHeader("Authorization", "Bearer " + me.token.toLatin1());
-            replies.push_back(_f->network.post(request, R"({"killsGained":1})"));
+            replies.push_back(_f->network.post(
+                request, QJsonDocument(QJsonObject{{"userId", me.user_id},
+                                                   {"token", QStringLiteral("device-%1").arg(i)}})
+                             .toJson(QJsonDocument::Compact)));
         }
         QTRY_VERIFY(std::count_if(replies.begin(), replies.end(),
                                   [](QNetworkReply* r) { return r->isFinished(); }) >= 10);
@@ -816,12 +651,14 @@ private Q_SLOTS:
                        r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 200;
             });
         QVERIFY(acknowledged >= 10);
-        const auto stored = AccountStore(*_f->db).find(me.user_id);
-        QVERIFY(stored);
-        QVERIFY2(stored->total_fish_eaten >= acknowledged && stored->total_fish_eaten <= 30,
-                 qPrintable(QStringLiteral("%1 stored, %2 acknowledged")
-                                .arg(stored->total_fish_eaten)
-                                .arg(acknowledged)));
+        QSqlQuery count(_f->db->db());
+        count.prepare(QStringLiteral("SELECT COUNT(*) FROM push_tokens WHERE owner_id = ?"));
+        count.addBindValue(me.user_id);
+        QVERIFY(count.exec() && count.next());
+        const qint64 stored = count.value(0).toLongLong();
+        QVERIFY2(
+            stored >= acknowledged && stored <= 30,
+            qPrintable(QStringLiteral("%1 stored, %2 acknowledged").arg(stored).arg(acknowledged)));
         for (QNetworkReply* r : replies) {
             r->abort();
             r->deleteLater();
@@ -869,8 +706,9 @@ private Q_SLOTS:
             << QStringLiteral("\u200BDo\try\u0007") << QStringLiteral("Dory");
         QTest::newRow("long, with spaces")
             << QStringLiteral("  %1  ").arg(QString(30, u'k')) << QString(24, u'k');
-        QTest::newRow("emoji never cut in half")
-            << QString(23, u'a') + QStringLiteral("\U0001F41F") << QString(23, u'a');
+        QTest::newRow("an emoji counts as one character, never cut in half")
+            << QString(22, u'a') + QStringLiteral("\U0001F41F\U0001F41F\U0001F41F")
+            << QString(22, u'a') + QStringLiteral("\U0001F41F\U0001F41F");
     }
     void nicknames_are_cleaned_alike_on_every_path() {
         QFETCH(QString, raw);

@@ -94,9 +94,11 @@ private Q_SLOTS:
         QVERIFY(a && b);
         QCOMPARE(a->account.nickname, QStringLiteral("Nemothe great fish of th"));
         QVERIFY(b->account.nickname.startsWith(QStringLiteral("Balik_")));
-        // 23 letters and a fish emoji (two UTF-16 units): the emoji goes whole, not half.
-        const QString emoji = QString(23, u'a') + QStringLiteral("\U0001F41F");
-        QCOMPARE(nickname::clean(emoji), QString(23, u'a'));
+        // A fish emoji is two UTF-16 units and one character: 23 letters and one fit, 24 and
+        // one lose the emoji whole, never half of it.
+        const QString emoji = QStringLiteral("\U0001F41F");
+        QCOMPARE(nickname::clean(QString(23, u'a') + emoji), QString(23, u'a') + emoji);
+        QCOMPARE(nickname::clean(QString(24, u'a') + emoji), QString(24, u'a'));
         QCOMPARE(a->account.user_id.size(), 36);
         QCOMPARE(a->account.user_id.count(u'-'), 4);
         QCOMPARE(a->account.player_id, AccountDirectory::player_id_for_user(a->account.user_id));

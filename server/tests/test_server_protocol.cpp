@@ -7,6 +7,7 @@
 #include "server/rooms/RoomRegistry.h"
 #include "server/sim/SimValues.h"
 
+#include "RealtimeClient.h"
 #include "core/FishMotion.h"
 
 #include <QElapsedTimer>
@@ -28,184 +29,9 @@
 #include <optional>
 
 using namespace gw;
+using namespace gw::test;
 
 namespace {
-
-const QString ACCOUNT_USER = QStringLiteral("ab12-cd34-ef56-7788-99");
-const QString ACCOUNT_TOKEN = QStringLiteral("token-of-the-account");
-
-QJsonObject obj(std::initializer_list<std::pair<QString, QJsonValue>> items) {
-    QJsonObject o;
-    for (const auto& [k, v] : items) {
-        o.insert(k, v);
-    }
-    return o;
-}
-
-// A realtime client as the game opens it, recording every frame it gets.
-class Client {
-public:
-    explicit Client(quint16 port, const QString& path = QStringLiteral("/ws")) {
-        _ws.setMaxAllowedIncomingMessageSize(MAX_TICK_FRAME_BYTES);
-        QObject::connect(&_ws, &QWebSocket::textMessageReceived, [this](const QString& text) {
-            sizes.append(text.toUtf8().size());
-            const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
-            received.append(doc.object());
-        });
-        _ws.open(QUrl(QStringLiteral("ws://127.0.0.1:%1%2").arg(port).arg(path)));
-    }
-    bool wait_open() {
-        return QTest::qWaitFor([this] { return _ws.state() == QAbstractSocket::ConnectedState; },
-                               5000);
-    }
-    bool wait_closed() {
-        return QTest::qWaitFor([this] { return _ws.state() == QAbstractSocket::UnconnectedState; },
-                               5000);
-    }
-    void send(const QJsonObject& o) {
-        _ws.sendTextMessage(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)));
-    }
-    void send_text(const QString& text) { _ws.sendTextMessage(text); }
-    QWebSocket& socket() { return _ws; }
-
-    // The next frame with this action after those already taken; waits for it.
-    std::optional<QJsonObject> next(const QString& action, int timeout_ms = 5000) {
-        std::optional<QJsonObject> found;
-        (void)QTest::qWaitFor(
-            [&] {
-                while (_cursor < received.size()) {
-                    const QJsonObject o = received.at(_cursor++);
-                    if (o.value(QLatin1StringView("action")).toString() == action) {
-                        found = o;
-                        return true;
-                    }
-                }
-                return false;
-            },
-            timeout_ms);
-        return found;
-    }
-    int count(const QString& action) const {
-        int n = 0;
-        for (const QJsonObject& o : received) {
-            n += o.value(QLatin1StringView("action")).toString() == action ? 1 : 0;
-        }
-        return n;
-    }
-    // Signs in and answers the player id the server gave.
-    QString auth(const QString& player_id, const QString& token = {}) {
-        QJsonObject msg = obj({{QStringLiteral("action"), QStringLiteral("auth")},
-                               {QStringLiteral("playerId"), player_id},
-                               {QStringLiteral("nickname"), QStringLiteral("Deniz")},
-                               {QStringLiteral("fishId"), QStringLiteral("blue_tang")}});
-        if (!token.isEmpty()) {
-            msg.insert(QStringLiteral("token"), token);
-        }
-        send(msg);
-        const auto ok = next(QStringLiteral("auth_ok"));
-        return ok ? ok->value(QLatin1StringView("playerId")).toString() : QString();
-    }
-    std::optional<QJsonObject> join(const QString& room, const QString& code = {}) {
-        send(obj({{QStringLiteral("action"), QStringLiteral("join")},
-                  {QStringLiteral("roomId"), room},
-                  {QStringLiteral("fishId"), QStringLiteral("goldfish")},
-                  {QStringLiteral("inviteCode"), code}}));
-        return answer_to_join();
-    }
-    // room_joined or join_error, whichever comes first.
-    std::optional<QJsonObject> answer_to_join() {
-        std::optional<QJsonObject> found;
-        (void)QTest::qWaitFor(
-            [&] {
-                while (_cursor < received.size()) {
-                    const QJsonObject o = received.at(_cursor++);
-                    const QString a = o.value(QLatin1StringView("action")).toString();
-                    if (a == QLatin1StringView("room_joined") ||
-                        a == QLatin1StringView("join_error")) {
-                        found = o;
-                        return true;
-                    }
-                }
-                return false;
-            },
-            5000);
-        return found;
-    }
-
-    QList<QJsonObject> received;
-    QList<qsizetype> sizes;
-
-private:
-    QWebSocket _ws;
-    qsizetype _cursor = 0;
-};
-
-QJsonObject tick_data(const QJsonObject& tick) {
-    return tick.value(QLatin1StringView("data")).toObject();
-}
-
-std::optional<QJsonObject> fish_in(const QJsonObject& data, const QString& id) {
-    for (const QJsonValue& v : data.value(QLatin1StringView("fishes")).toArray()) {
-        if (v.toObject().value(QLatin1StringView("id")).toString() == id) {
-            return v.toObject();
-        }
-    }
-    return std::nullopt;
-}
-
-// The first tick within the next ticks_to_wait for which the test holds.
-template <typename Test>
-std::optional<QJsonObject> tick_where(Client& c, Test test, int ticks_to_wait = 60) {
-    for (int i = 0; i < ticks_to_wait; ++i) {
-        const auto t = c.next(QStringLiteral("game_tick"));
-        if (!t) {
-            return std::nullopt;
-        }
-        if (test(tick_data(*t))) {
-            return tick_data(*t);
-        }
-    }
-    return std::nullopt;
-}
-
-bool has_event(const QJsonObject& data, const QString& type, const QString& source,
-               const QString& target) {
-    for (const QJsonValue& v : data.value(QLatin1StringView("events")).toArray()) {
-        const QJsonObject e = v.toObject();
-        if (e.value(QLatin1StringView("type")).toString() == type &&
-            e.value(QLatin1StringView("source")).toString() == source &&
-            e.value(QLatin1StringView("target")).toString() == target) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// A WebSocket peer that signs in (and joins a room when asked) and then never reads.
-std::unique_ptr<QTcpSocket> stalled_link(quint16 port, const QByteArray& player, bool join) {
-    auto s = std::make_unique<QTcpSocket>();
-    s->setReadBufferSize(4096);
-    s->connectToHost(QHostAddress::LocalHost, port);
-    if (!s->waitForConnected(5000)) {
-        return nullptr;
-    }
-    s->write("GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
-             "Connection: Upgrade\r\nSec-WebSocket-Version: 13\r\n"
-             "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n\r\n");
-    if (!QTest::qWaitFor([&] { return s->peek(12) == "HTTP/1.1 101"; }, 5000)) {
-        return nullptr;
-    }
-    // Short text frames with a zero mask, which leaves the payload as it stands.
-    const auto frame = [](const QByteArray& payload) {
-        return QByteArray(1, char(0x81)) + char(0x80 | payload.size()) + QByteArray(4, '\0') +
-               payload;
-    };
-    s->write(frame(R"({"action":"auth","playerId":")" + player + R"("})"));
-    if (join) {
-        s->write(frame(R"({"action":"join","roomId":"perm_coral"})"));
-    }
-    return s;
-}
 
 // Starts the server executable with args and answers the port of its listening line (0 when
 // none came); the line itself goes to first_line.
@@ -543,11 +369,14 @@ private Q_SLOTS:
         QFETCH(double, expected_hp);
         const QString me = QStringLiteral("p_resume0001");
         Room* room = _server->rooms().find(QStringLiteral("perm_trench"));
+        QString resume_key;
         if (was_there) {
             Client before(_port);
             QVERIFY(before.wait_open());
             QCOMPARE(before.auth(me), me);
-            QVERIFY(before.join(room->id()));
+            const auto joined = before.join(room->id());
+            QVERIFY(joined);
+            resume_key = joined->value(QLatin1StringView("resumeKey")).toString();
             sim::SimFish* f = room->sim().find(me);
             f->score = 900;
             f->hp = 70.0;
@@ -563,6 +392,7 @@ private Q_SLOTS:
                     {QStringLiteral("fishId"), QStringLiteral("clownfish")},
                     {QStringLiteral("inviteCode"), QString()},
                     {QStringLiteral("hasState"), true},
+                    {QStringLiteral("resumeKey"), resume_key},
                     {QStringLiteral("score"), claimed_score},
                     {QStringLiteral("hp"), claimed_hp},
                     {QStringLiteral("px"), -3000.0},

@@ -154,6 +154,66 @@ private Q_SLOTS:
         QCOMPARE(rooms.create_room_for(s, QStringLiteral("u1"), here).refusal, Refusal::None);
     }
 
+    // The caps are settings: of all created rooms, and per account and address.
+    void created_room_caps_are_settings() {
+        using Refusal = RoomRegistry::Refusal;
+        RoomRegistry rooms(8, 0);
+        rooms.set_limits({3, 1, 2});
+        const RoomSettings s{QStringLiteral("R"), 4, 0, {}};
+        QCOMPARE(rooms.create_room_for(s, QStringLiteral("u1"), QStringLiteral("10.0.0.1")).refusal,
+                 Refusal::None);
+        QCOMPARE(rooms.create_room_for(s, QStringLiteral("u1"), QStringLiteral("10.0.0.2")).refusal,
+                 Refusal::OwnerFull);
+        QCOMPARE(rooms.create_room_for(s, QStringLiteral("u2"), QStringLiteral("10.0.0.1")).refusal,
+                 Refusal::None);
+        QCOMPARE(rooms.create_room_for(s, QStringLiteral("u3"), QStringLiteral("10.0.0.1")).refusal,
+                 Refusal::AddressFull);
+        QCOMPARE(rooms.create_room_for(s, QStringLiteral("u3"), QStringLiteral("10.0.0.3")).refusal,
+                 Refusal::None);
+        QCOMPARE(rooms.create_room_for(s, QStringLiteral("u4"), QStringLiteral("10.0.0.4")).refusal,
+                 Refusal::ServerFull);
+    }
+
+    // Empty created rooms live their full time while the cap is far; as it nears they close
+    // sooner, down to a sixth of the time at the cap. Eight rooms may be open.
+    void empty_rooms_close_sooner_as_the_cap_nears_data() {
+        QTest::addColumn<int>("open");
+        QTest::addColumn<bool>("was_joined");
+        QTest::addColumn<double>("lifetime");
+        QTest::newRow("half the cap, never joined") << 4 << false << 30.0;
+        QTest::newRow("three quarters, never joined") << 6 << false << 17.5;
+        QTest::newRow("at the cap, never joined") << 8 << false << 5.0;
+        QTest::newRow("half the cap, left empty") << 4 << true << 180.0;
+        QTest::newRow("at the cap, left empty") << 8 << true << 30.0;
+    }
+    void empty_rooms_close_sooner_as_the_cap_nears() {
+        QFETCH(int, open);
+        QFETCH(bool, was_joined);
+        QFETCH(double, lifetime);
+        RoomRegistry rooms(9, 0);
+        rooms.set_limits({8, 8, 8});
+        for (int i = 0; i < open; ++i) {
+            const QString id = rooms.create_room({QStringLiteral("R%1").arg(i), 4, 0, {}});
+            if (was_joined) {
+                fill(*rooms.find(id), 1);
+            }
+        }
+        if (was_joined) {
+            rooms.step(0.5);
+            for (const auto& room : rooms.rooms()) {
+                while (!room->permanent() && room->player_count() > 0) {
+                    room->sim().remove_fish(room->sim().fishes().front().id);
+                }
+            }
+        }
+        double waited = 0.0;
+        while (rooms.rooms().size() > 4 && waited < 400.0) {
+            rooms.step(0.5);
+            waited += 0.5;
+        }
+        QVERIFY2(qAbs(waited - lifetime) <= 0.5, qPrintable(QString::number(waited)));
+    }
+
     void invite_codes_find_their_room() {
         RoomRegistry rooms(5, 0);
         const QString id =

@@ -72,6 +72,7 @@ void NetworkManager::clear_session() {
     current_invite_code.clear();
     created_invite_code.clear();
     has_resume_state = false;
+    resume_key.clear();
     Q_EMIT session_changed();
 }
 
@@ -201,6 +202,7 @@ void NetworkManager::update_resume_state(const QVector3D& pos, qint64 sc, double
 void NetworkManager::_reset_resume_for_join() {
     has_resume_state = false;
     resume_score = 15;
+    resume_key.clear();
 }
 
 void NetworkManager::join_room(const QString& room_id, const QString& invite_code) {
@@ -229,7 +231,8 @@ QByteArray NetworkManager::auth_message() const {
 
 QByteArray NetworkManager::rejoin_message() const {
     return wire::rejoin(current_room_id, active_fish_id(), current_invite_code, has_resume_state,
-                        resume_score, resume_hp, resume_pos.x(), resume_pos.y(), resume_pos.z());
+                        resume_score, resume_hp, resume_pos.x(), resume_pos.y(), resume_pos.z(),
+                        resume_key);
 }
 
 QByteArray NetworkManager::leave_message() const {
@@ -308,6 +311,7 @@ void NetworkManager::handle_frame(QByteArrayView utf8) {
         return;
     case ServerAction::RoomJoined: {
         current_room_id = m.room_id;
+        resume_key = m.resume_key;
         if (m.player_id) {
             set_player_id(*m.player_id);
         }
@@ -333,6 +337,7 @@ void NetworkManager::handle_frame(QByteArrayView utf8) {
         return;
     case ServerAction::LeftRoom:
         current_room_id.clear();
+        resume_key.clear();
         created_invite_code.clear();
         return;
     case ServerAction::Notification:

@@ -251,6 +251,7 @@ void RealtimeLink::leave_room() {
     _room.created_invite_code.clear();
     _room.has_resume_state = false;
     _room.resume_score = 15;
+    _room.resume_key.clear();
     _room.is_reconnecting = false;
     Q_EMIT reconnecting_state_changed(false);
 }

@@ -26,6 +26,8 @@ struct RoomState {
     qint64 resume_score = 15;
     double resume_hp = 100.0;
     bool has_resume_state = false;
+    // The key of the fish the last room_joined gave; a rejoin shows it to resume that fish.
+    QString resume_key;
 };
 
 // Counters of one link, for tools and diagnostics.

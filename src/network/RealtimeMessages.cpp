@@ -158,6 +158,10 @@ ServerMessage decode_server_message(QByteArrayView utf8) {
         if (obj.at_key("roomId").get(room) == simdjson::SUCCESS) {
             msg.room_id = tick_json::text_of(room).value_or(QString());
         }
+        std::string_view key;
+        if (obj.at_key("resumeKey").get_string().get(key) == simdjson::SUCCESS) {
+            msg.resume_key = qstring(key);
+        }
         break;
     }
     case ServerAction::JoinError: {
@@ -291,9 +295,10 @@ QByteArray auth(const QString& player_id, const QString& nickname, const QString
 }
 
 QByteArray rejoin(const QString& room_id, const QString& fish_id, const QString& invite_code,
-                  bool has_state, qint64 score, double hp, double px, double py, double pz) {
-    return Writer("rejoin")
-        .str("roomId", room_id)
+                  bool has_state, qint64 score, double hp, double px, double py, double pz,
+                  const QString& resume_key) {
+    Writer w("rejoin");
+    w.str("roomId", room_id)
         .str("fishId", fish_id)
         .str("inviteCode", invite_code)
         .boolean("hasState", has_state)
@@ -301,8 +306,11 @@ QByteArray rejoin(const QString& room_id, const QString& fish_id, const QString&
         .real("hp", hp)
         .real("px", px)
         .real("py", py)
-        .real("pz", pz)
-        .done();
+        .real("pz", pz);
+    if (!resume_key.isEmpty()) {
+        w.str("resumeKey", resume_key);
+    }
+    return w.done();
 }
 
 QByteArray join(const QString& room_id, const QString& fish_id, const QString& invite_code) {

@@ -30,6 +30,7 @@ struct ServerMessage {
     std::optional<QString> player_id; // auth_ok, room_joined: only when the key is present
     QString room_id;                  // room_joined
     std::optional<QString> fish_id;   // room_joined
+    QString resume_key;               // room_joined: "" when missing or not a string
     QString message = QStringLiteral("Odaya katılım sağlanamadı."); // join_error
     QVariantList rooms;       // rooms_list: each room as a QVariantMap
     QVariantMap notification; // notification: the whole object, "action" included
@@ -46,8 +47,11 @@ namespace wire {
 // "token" goes out only when non-empty, so a server can check that the sender owns playerId.
 QByteArray auth(const QString& player_id, const QString& nickname, const QString& fish_id,
                 const QString& token = {});
+// "resumeKey" goes out only when non-empty: the key the server gave with room_joined, which it
+// asks for before it resumes the fish.
 QByteArray rejoin(const QString& room_id, const QString& fish_id, const QString& invite_code,
-                  bool has_state, qint64 score, double hp, double px, double py, double pz);
+                  bool has_state, qint64 score, double hp, double px, double py, double pz,
+                  const QString& resume_key = {});
 QByteArray join(const QString& room_id, const QString& fish_id, const QString& invite_code);
 QByteArray quick_match(const QString& fish_id);
 QByteArray leave();

@@ -2,6 +2,7 @@
 
 #include "LoadOptions.h"
 
+#include <QJsonObject>
 #include <QString>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -26,9 +27,15 @@ struct LoadResult {
     qint64 server_rss_bytes = 0;
     qint64 server_peak_rss_bytes = 0;
     double generator_cpu_percent = 0.0;
+    // With a flood: what it did, and the server's memory as it began, at its highest and at
+    // its end.
+    QJsonObject flood;
+    qint64 flood_rss_before = 0;
+    qint64 flood_rss_most = 0;
+    qint64 flood_rss_after = 0;
 
-    // Every client joined and kept its link.
-    bool complete() const { return joined == clients && dropped == 0; }
+    // Every client joined and kept its link, and the server held any flood (Flood::held).
+    bool complete() const;
     // The figures as lines for a person, and as one JSON line for scripts.
     QString report() const;
     QString json() const;

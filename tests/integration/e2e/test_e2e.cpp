@@ -585,25 +585,37 @@ void TestE2e::account_changes_reach_server() {
     QTRY_COMPARE_WITH_TIMEOUT(c.own->name.value_or(QString()), QStringLiteral("Blue Tang Fan"),
                               5000);
 
-    c.nm.report_match_progress(500, 2, 320, true);
+    // The server credits what its room saw of the fish; a report, as the match sends it, asks
+    // it to settle, and both sides count the experience of that score the same way.
+    c.nm.send_eat_school(10);
+    QTest::qWait(1100);
+    c.nm.send_eat_school(10);
+    QTRY_VERIFY_WITH_TIMEOUT(c.own_score() >= 15 + 20 + 12, 5000);
+    const qint64 best = c.own_score();
+    c.nm.report_match_progress(best - 15, 0, best, false);
     const qint64 local_xp = c.nm.player_xp;
-    QCOMPARE(local_xp, 12 * 2 + 500 / 25);
+    QCOMPARE(local_xp, (best - 15) / 25);
     QVariantMap profile;
     QTRY_VERIFY_WITH_TIMEOUT(
-        (profile = profile_of(c)).value(QStringLiteral("highestScore")).toLongLong() == 320, 5000);
-    // Both sides count experience, kills and matches the same way.
-    QCOMPARE(profile.value(QStringLiteral("experience")).toLongLong(), local_xp);
-    QCOMPARE(profile.value(QStringLiteral("totalFishEaten")).toLongLong(), 2);
-    QCOMPARE(profile.value(QStringLiteral("matchesPlayed")).toLongLong(), c.nm.matches_played);
+        (profile = profile_of(c)).value(QStringLiteral("highestScore")).toLongLong() >= best, 5000);
+    // The room's record may be a tick ahead of what the client last saw.
+    const qint64 server_xp = profile.value(QStringLiteral("experience")).toLongLong();
+    QVERIFY2(server_xp >= local_xp && server_xp <= local_xp + 1,
+             qPrintable(QString::number(server_xp)));
+    QCOMPARE(profile.value(QStringLiteral("totalFishEaten")).toLongLong(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(c.nm.player_xp, server_xp, 5000);
 
-    // A lower best score lowers neither side.
-    c.nm.report_match_progress(50, 0, 100, false);
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (profile = profile_of(c)).value(QStringLiteral("experience")).toLongLong() == local_xp + 2,
-        5000);
-    QCOMPARE(profile.value(QStringLiteral("highestScore")).toLongLong(), 320);
+    // A report that claims more than the room saw is only a request to settle: the server
+    // grants nothing of the claim, and the client keeps its own count, the larger.
+    c.nm.report_match_progress(500, 2, 320, true);
+    QCOMPARE(c.nm.player_xp, server_xp + 12 * 2 + 500 / 25);
     QCOMPARE(c.nm.highest_score, 320);
-    QCOMPARE(c.nm.player_xp, local_xp + 2);
+    QTest::qWait(500);
+    profile = profile_of(c);
+    QVERIFY(profile.value(QStringLiteral("experience")).toLongLong() <= server_xp + 1);
+    QCOMPARE(profile.value(QStringLiteral("totalFishEaten")).toLongLong(), 0);
+    QVERIFY(profile.value(QStringLiteral("highestScore")).toLongLong() < 320);
+    QCOMPARE(c.nm.player_xp, server_xp + 12 * 2 + 500 / 25);
 }
 
 void TestE2e::private_room_joined_by_invite_code() {

@@ -20,6 +20,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 
 using namespace gw;
 
@@ -124,6 +125,7 @@ private Q_SLOTS:
 
     void connection_sends_auth_then_queue_and_drops_unqueued();
     void drop_in_room_reconnects_with_auth_and_rejoin();
+    void rejoin_shows_the_key_of_the_last_join();
     void reconnect_timer_runs_one_then_two_seconds();
     void watchdog_fires_only_in_a_room();
     void open_that_never_finishes_is_abandoned_and_retried();
@@ -295,6 +297,52 @@ void TestNetworkLink::drop_in_room_reconnects_with_auth_and_rejoin() {
     QCOMPARE(reconnecting.at(1).at(0).toBool(), false);
     QVERIFY(!_nm->is_reconnecting);
     QCOMPARE(_nm->link_stats().connections, 2);
+}
+
+// A rejoin shows the key the last room_joined gave, which the server asks for before it resumes
+// the fish; a new join forgets it.
+void TestNetworkLink::rejoin_shows_the_key_of_the_last_join() {
+    QVERIFY(open_link());
+    const auto joined = [](const char* room, const char* key) {
+        QJsonObject o{{QStringLiteral("action"), QStringLiteral("room_joined")},
+                      {QStringLiteral("roomId"), QString::fromLatin1(room)}};
+        if (key != nullptr) {
+            o.insert(QStringLiteral("resumeKey"), QString::fromLatin1(key));
+        }
+        return o;
+    };
+    // Drops the link and answers the key the rejoin on the next one carried (null: none).
+    const auto key_after_drop = [&]() -> std::optional<QString> {
+        const int n = _server->connections();
+        _server->close_current();
+        if (!pump_until([&] { return !_nm->is_connected_to_server(); })) {
+            return QStringLiteral("not dropped");
+        }
+        step(2.5);
+        if (!pump_until([&] {
+                return _server->connections() == n + 1 && _server->received(n).size() >= 2;
+            })) {
+            return QStringLiteral("no rejoin");
+        }
+        const QJsonObject rejoin = _server->received(n)[1];
+        if (!rejoin.contains(QLatin1String("resumeKey"))) {
+            return std::nullopt;
+        }
+        return rejoin.value(QLatin1String("resumeKey")).toString();
+    };
+    _server->send(joined("r1", "key-one"));
+    QVERIFY(pump_until([&] { return _nm->current_room_id == QLatin1String("r1"); }));
+    _nm->update_resume_state(QVector3D(1.0f, 2.0f, 3.0f), 40, 80.0);
+    QCOMPARE(key_after_drop(), std::optional<QString>(QStringLiteral("key-one")));
+    // The answer to the rejoin gives the key of the fish that swims now.
+    _server->send(joined("r1", "key-two"));
+    QVERIFY(pump_until([&] { return _nm->resume_key == QLatin1String("key-two"); }));
+    QCOMPARE(key_after_drop(), std::optional<QString>(QStringLiteral("key-two")));
+
+    _nm->join_room(QStringLiteral("r2"));
+    _server->send(joined("r2", nullptr));
+    QVERIFY(pump_until([&] { return _nm->current_room_id == QLatin1String("r2"); }));
+    QCOMPARE(key_after_drop(), std::optional<QString>());
 }
 
 void TestNetworkLink::reconnect_timer_runs_one_then_two_seconds() {
