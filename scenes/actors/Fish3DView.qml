@@ -27,6 +27,16 @@ Node {
         return null
     }
     readonly property FishParticles shared_particles: sharedParticles(parent)
+    // The look of the ocean the fish swims in (fog, grade, lights), when its container offers one.
+    function oceanLook(node) {
+        for (let n = node; n; n = n.parent) {
+            if (n.ocean_look) {
+                return n.ocean_look
+            }
+        }
+        return null
+    }
+    readonly property QtObject look: oceanLook(parent)
     readonly property FishParticles particles: shared_particles ? shared_particles
                                                                 : ownParticles.item
     Loader3D {
@@ -89,6 +99,9 @@ Node {
                         phase: root.actor.phase
                         amp: root.actor.amp
                         flash: root.actor.flash
+                        look_fog: root.look ? root.look.fog : 0
+                        look_graded: root.look ? root.look.graded : 0
+                        lambert: root.look ? root.look.lambert : false
                     }
                 }
                 // The outline pass: the same geometry drawn again as an inverted hull.
@@ -108,6 +121,8 @@ Node {
                         property vector3d body_scale: bodyModel.scale
                         property real phase: root.actor.phase
                         property real amp: root.actor.amp
+                        property real look_fog: root.look ? root.look.fog : 0
+                        property real look_graded: root.look ? root.look.graded : 0
                     }
                 }
 
@@ -125,6 +140,9 @@ Node {
                         eye_right_xf: root.actor.eye_right_xf
                         mouth_xf: root.actor.mouth_xf
                         jaw_xf: root.actor.jaw_xf
+                        look_fog: root.look ? root.look.fog : 0
+                        look_graded: root.look ? root.look.graded : 0
+                        lambert: root.look ? root.look.lambert : false
                     }
                 }
             }

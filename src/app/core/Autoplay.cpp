@@ -9,6 +9,7 @@
 #include "arena/ArenaAutopilot.h"
 #include "arena/ArenaGame.h"
 #include "network/NetworkManager.h"
+#include "ocean/GraphicsQuality.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -175,6 +176,8 @@ QByteArray Autoplay::Report::to_json() const {
     o.insert(QStringLiteral("endedBy"), ended_by);
     o.insert(QStringLiteral("roomClosedShown"), room_closed_shown);
     o.insert(QStringLiteral("worldDrawn"), world_drawn);
+    o.insert(QStringLiteral("quality"), quality);
+    o.insert(QStringLiteral("renderScale"), r2(render_scale));
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -184,7 +187,8 @@ int Autoplay::run(QGuiApplication& app, const QStringList& args) {
     const double seconds = at >= 0 && at + 1 < args.size() ? args.at(at + 1).toDouble(&ok) : 0;
     if (!ok || seconds <= 0 || seconds > 3600) {
         say(QStringLiteral("usage: --autoplay SECONDS [--host H --port P] [--data-dir D] "
-                           "[--mobile] [--private-room] [--shots DIR] [--world-hidden]"));
+                           "[--mobile] [--private-room] [--shots DIR] [--world-hidden] "
+                           "[--quality auto|high|medium|low]"));
         return 2;
     }
     if (QGuiApplication::platformName() == QLatin1String("offscreen") ||
@@ -396,6 +400,8 @@ int Autoplay::run(QGuiApplication& app, const QStringList& args) {
     // Let the last progress request reach the server.
     t.settle(1500);
 
+    report.quality = window.runtime().graphics().level_name();
+    report.render_scale = window.runtime().graphics().render_scale();
     report.frames = static_cast<qint64>(timer.frame_ms.size());
     const std::vector<double> fps = fps_per_second(timer.intervals);
     report.fps_median = quantile(fps, 0.5);

@@ -41,6 +41,9 @@ public:
         QString ended_by = QStringLiteral("time");
         bool room_closed_shown = false;
         bool world_drawn = true;
+        // The graphics level and the 3D render scale at the end of the match.
+        QString quality;
+        double render_scale = 1.0;
 
         QByteArray to_json() const;
         // The match ran, inputs went out and progress was reported.
