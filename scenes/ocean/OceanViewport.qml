@@ -7,6 +7,7 @@ import QtQuick3D
 // overlays map them into their item with mapToItem.
 Item {
     id: root
+    objectName: "OceanView"
     property real render_scale: 1
     readonly property alias view: view
     property alias camera: view.camera
@@ -15,7 +16,6 @@ Item {
 
     View3D {
         id: view
-        objectName: "OceanView"
         width: Math.max(1, Math.round(root.width * root.render_scale))
         height: Math.max(1, Math.round(root.height * root.render_scale))
         transform: Scale {
