@@ -32,9 +32,10 @@ vec3 ocean_look_blended(vec3 c, float alpha, vec3 world)
 
 // Light added on top of what is behind (additive blending). It is seen through the water behind
 // it too, so it fades with the fog LOOK_BEHIND units further on. Graded, it grows by the grade's
-// slope over the water's colour, channel by channel (steep in red, where the water is dark).
+// slope, channel by channel: steep in red, where the water is dark, and between the slopes over
+// the open water and over the dark walls in green and blue.
 const float LOOK_BEHIND = 60.0;
-const vec3 LOOK_ADDED_SLOPE = vec3(3.4, 0.75, 0.3);
+const vec3 LOOK_ADDED_SLOPE = vec3(3.0, 1.3, 0.7);
 
 vec3 ocean_look_added(vec3 c, vec3 world)
 {

@@ -4,13 +4,13 @@
 // field's bindings run too. The baseline is the ocean world's frame alone in the same run. Then
 // the draws of the whole arena scene, counted from its description, and the vertices the food
 // field hands over per frame against the same foods all drawn at full detail.
+#include "ArenaBenchScene.h"
 #include "actors/FoodBatch3D.h"
 #include "actors/SceneDraws.h"
 #include "arena/ArenaGame.h"
 #include "arena/ArenaServices.h"
 #include "ocean/OceanWorld3D.h"
 #include "render/Mesh.h"
-#include "ArenaBenchScene.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>

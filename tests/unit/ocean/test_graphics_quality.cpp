@@ -67,17 +67,16 @@ void TestGraphicsQuality::stored_setting_data() {
     QTest::addColumn<Setting>("setting");
     QTest::addColumn<QString>("level");
     QTest::addColumn<double>("scale");
-    QTest::newRow("no file: a desktop starts rich") << QByteArray() << false << Setting::Auto
-                                                   << "high" << 1.0;
-    QTest::newRow("no file: a phone starts cheap") << QByteArray() << true << Setting::Auto
-                                                  << "low" << 0.7;
+    QTest::newRow("no file: a desktop starts rich")
+        << QByteArray() << false << Setting::Auto << "high" << 1.0;
+    QTest::newRow("no file: a phone starts cheap")
+        << QByteArray() << true << Setting::Auto << "low" << 0.7;
     QTest::newRow("fixed low") << QByteArray("[graphics]\nquality=low\n") << false << Setting::Low
                                << "low" << 0.75;
-    QTest::newRow("fixed medium, any case")
-        << QByteArray("[graphics]\nquality = Medium\n") << false << Setting::Medium << "medium"
-        << 1.0;
-    QTest::newRow("unknown value is auto") << QByteArray("[graphics]\nquality=ultra\n") << false
-                                          << Setting::Auto << "high" << 1.0;
+    QTest::newRow("fixed medium, any case") << QByteArray("[graphics]\nquality = Medium\n") << false
+                                            << Setting::Medium << "medium" << 1.0;
+    QTest::newRow("unknown value is auto")
+        << QByteArray("[graphics]\nquality=ultra\n") << false << Setting::Auto << "high" << 1.0;
     QTest::newRow("remembered rung")
         << QByteArray("[graphics]\nquality=auto\nauto_level=medium\nauto_scale=0.70\n") << false
         << Setting::Auto << "medium" << 0.7;
@@ -188,10 +187,9 @@ void TestGraphicsQuality::command_line_data() {
     QTest::newRow("low") << QStringList{"--quality", "low"} << true << Setting::Low << false;
     QTest::newRow("equals form") << QStringList{"--quality=medium"} << true << Setting::Medium
                                  << false;
-    QTest::newRow("the last wins") << QStringList{"--quality", "low", "--quality", "auto"} << true
-                                   << Setting::Auto << false;
-    QTest::newRow("unknown") << QStringList{"--quality", "ultra"} << false << Setting::Auto
-                             << true;
+    QTest::newRow("the last wins")
+        << QStringList{"--quality", "low", "--quality", "auto"} << true << Setting::Auto << false;
+    QTest::newRow("unknown") << QStringList{"--quality", "ultra"} << false << Setting::Auto << true;
     QTest::newRow("no value") << QStringList{"--quality"} << false << Setting::Auto << true;
 }
 
