@@ -17,17 +17,18 @@ vec3 ocean_look(vec3 c, vec3 world)
     return look_graded > 0.5 ? look_grade(c) : c;
 }
 
-// For colours blended over what is behind (alpha below 1) when the material grades: the colour
-// that, blended in graded colours, shows what the grade would make of the blend over the water.
+// For colours blended over what is behind (alpha below 1). Graded, the material blends
+// premultiplied (One, OneMinusSrcAlpha) and this is the colour to add, so that over the water the
+// blend shows what the grade would make of the blend itself; a plain alpha blend of a graded
+// colour could not add as much red as a bright pink needs over blue water.
 vec3 ocean_look_blended(vec3 c, float alpha, vec3 world)
 {
     c = mix(c, LOOK_FOG_COLOR, look_fog_amount(world));
     if (look_graded < 0.5)
         return c;
-    float a = max(alpha, 0.02);
     vec3 behind = look_grade(LOOK_FOG_COLOR);
-    vec3 seen = look_grade(mix(LOOK_FOG_COLOR, c, a));
-    return clamp((seen - (1.0 - a) * behind) / a, 0.0, 1.0);
+    vec3 seen = look_grade(mix(LOOK_FOG_COLOR, c, alpha));
+    return clamp(seen - (1.0 - alpha) * behind, 0.0, 1.0);
 }
 
 // Light added on top of what is behind (additive blending). It is seen through the water behind

@@ -127,7 +127,8 @@ Node {
         id: jellyMaterial
         rim: 0.6
         cullMode: Material.NoCulling
-        sourceBlend: CustomMaterial.SrcAlpha
+        // Graded in the material, the colour comes premultiplied (ocean_look_blended).
+        sourceBlend: root.look.graded > 0.5 ? CustomMaterial.One : CustomMaterial.SrcAlpha
         destinationBlend: CustomMaterial.OneMinusSrcAlpha
     }
     // The hoops glow brighter by themselves where no glow pass runs.
