@@ -81,8 +81,11 @@ bool QualityController::add_frame(double interval) {
         }
         const std::size_t failed = static_cast<std::size_t>(_rung);
         _hold[failed] = std::min(MAX_HOLD_S, _hold[failed] * 2.0);
-        // Far below the rate one rung is not enough; two save the time of a second wait.
-        _step_to(_rung + (_median_fps < SLOW_FPS / 2 ? 2 : 1));
+        // Far below the rate one rung is not enough: as many as the shortfall asks for at about
+        // RUNG_GAIN each, which saves the slow seconds of the waits between.
+        const int rungs =
+            static_cast<int>(std::lround(std::log(SLOW_FPS / _median_fps) / std::log(RUNG_GAIN)));
+        _step_to(_rung + std::max(1, rungs));
         _good = _rung;
         return true;
     }

@@ -12,7 +12,8 @@ namespace gw {
 // steps down, above FAST_FPS for a while it steps back up. After every step it lets SETTLE_S go
 // by (a resized view reallocates its targets) and fills a whole window again, so steps are at
 // least three seconds apart. A rung it had to leave must hold the fast rate twice as long before
-// it is tried again, so a level just too heavy is not retried every few seconds.
+// it is tried again, so a level just too heavy is not retried every few seconds. Far below the
+// rate it steps several rungs at once.
 class QualityController {
 public:
     struct Rung {
@@ -33,6 +34,8 @@ public:
     static constexpr double FAST_FPS = 50.0;
     static constexpr double FAST_HOLD_S = 6.0;
     static constexpr double MAX_HOLD_S = 96.0;
+    // About what one rung down gains in frame rate, for steps of several rungs at once.
+    static constexpr double RUNG_GAIN = 1.3;
     // Enough for two seconds at 250 frames a second; faster than that the window is shorter.
     static constexpr std::size_t MAX_FRAMES = 512;
 

@@ -158,7 +158,7 @@ void TestGraphicsQuality::auto_steps_only_while_measuring_and_remembers() {
     QCOMPARE(changed.count(), 1);
     QCOMPARE(q.render_scale(), 0.7);
     const QByteArray file = file_text();
-    QVERIFY2(file.contains("auto_level=high") && file.contains("auto_scale=0.70") &&
+    QVERIFY2(file.contains("auto_level=low") && file.contains("auto_scale=0.70") &&
                  file.contains("auto_device=test renderer"),
              file.constData());
     GraphicsQuality next(false);

@@ -49,10 +49,11 @@ void TestQualityController::steps_data() {
     QTest::newRow("fast at the top stays") << 0 << "20@60" << 0 << 0;
     QTest::newRow("between the bounds stays") << 2 << "30@40" << 2 << 2;
     QTest::newRow("slow, before the window is full") << 0 << "2.9@20" << 0 << 0;
-    QTest::newRow("slow: one step down") << 0 << "3.2@20" << 1 << 1;
-    QTest::newRow("far below: two steps at once") << 0 << "3.3@10" << 2 << 2;
-    QTest::newRow("steps wait for each other") << 0 << "5.9@20" << 1 << 1;
-    QTest::newRow("slow for long: each step waits") << 0 << "6.4@20" << 2 << 2;
+    QTest::newRow("slow: one step down") << 0 << "3.2@25" << 1 << 1;
+    QTest::newRow("further below: a step per shortfall") << 0 << "3.2@20" << 2 << 2;
+    QTest::newRow("far below: straight down") << 0 << "3.3@10" << 4 << 4;
+    QTest::newRow("steps wait for each other") << 0 << "5.9@25" << 1 << 1;
+    QTest::newRow("slow for long: each step waits") << 0 << "6.4@25" << 2 << 2;
     QTest::newRow("very slow reaches the bottom and stays") << 0 << "40@5" << 4 << 4;
     QTest::newRow("fast: up after the hold") << 4 << "8.9@60" << 4 << 4;
     QTest::newRow("fast: one step up") << 4 << "9.2@60" << 3 << 4;
@@ -85,13 +86,13 @@ void TestQualityController::a_stall_among_fast_frames_changes_nothing() {
 
 void TestQualityController::restart_waits_again() {
     QualityController c(0);
-    feed(c, QStringLiteral("2.5@20"));
+    feed(c, QStringLiteral("2.5@25"));
     // A new scene: its loading frames are not held against the rung.
     c.restart();
-    feed(c, QStringLiteral("2.5@20"));
+    feed(c, QStringLiteral("2.5@25"));
     QCOMPARE(c.rung(), 0);
     QCOMPARE(c.median_fps(), 0.0);
-    feed(c, QStringLiteral("0.7@20"));
+    feed(c, QStringLiteral("0.7@25"));
     QCOMPARE(c.rung(), 1);
 }
 
