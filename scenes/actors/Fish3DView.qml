@@ -15,28 +15,21 @@ Node {
 
     readonly property var bodyPart: actor.model_parts.find(p => p.role === "body")
 
+    // What the container the fish lives in offers, found up its parents; null when none does.
+    function fromContainer(node, name) {
+        for (let n = node; n; n = n.parent) {
+            if (n[name]) {
+                return n[name]
+            }
+        }
+        return null
+    }
     // The particle kinds: the container's shared ones when it offers them (the ocean's fish
     // container does, so forty fish draw three kinds, not a hundred and twenty), else this
     // view's own.
-    function sharedParticles(node) {
-        for (let n = node; n; n = n.parent) {
-            if (n.fish_particles) {
-                return n.fish_particles
-            }
-        }
-        return null
-    }
-    readonly property FishParticles shared_particles: sharedParticles(parent)
-    // The look of the ocean the fish swims in (fog, grade, lights), when its container offers one.
-    function oceanLook(node) {
-        for (let n = node; n; n = n.parent) {
-            if (n.ocean_look) {
-                return n.ocean_look
-            }
-        }
-        return null
-    }
-    readonly property QtObject look: oceanLook(parent)
+    readonly property FishParticles shared_particles: fromContainer(parent, "fish_particles")
+    // The look of the ocean the fish swims in (fog, grade, lights).
+    readonly property QtObject look: fromContainer(parent, "ocean_look")
     readonly property FishParticles particles: shared_particles ? shared_particles
                                                                 : ownParticles.item
     Loader3D {
