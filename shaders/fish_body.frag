@@ -2,12 +2,10 @@
 // [-1, 1] with the nose at +x; the shark loft runs from the tail at x -1.05 to the snout at 1.2.
 // Each pattern index paints base_color, accent_color and belly_color in its own way.
 VARYING vec3 v_local;
+#define LAMBERT_TINT vec3(1.0)
+#include "ocean_look.glsl"
 
-// Colours are given as the screen shows them (sRGB); lighting works in linear space.
-vec3 srgb_to_linear(vec3 c)
-{
-    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
-}
+#include "srgb.glsl"
 
 float band(float v, float centre, float half_width, float soft)
 {
@@ -161,4 +159,9 @@ void MAIN()
     METALNESS = 0.0;
     EMISSIVE_COLOR = col * 0.16 + glow + rim_col * rim * (is_shark > 0.5 ? 0.25 : 0.4)
             + col * f * 0.45;
+}
+
+void POST_PROCESS()
+{
+    COLOR_SUM = vec4(ocean_look(COLOR_SUM.rgb, VAR_WORLD_POSITION), COLOR_SUM.a);
 }

@@ -1,10 +1,10 @@
-// Colours are given as the screen shows them (sRGB); lighting works in linear space.
-vec3 srgb_to_linear(vec3 c)
-{
-    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
-}
+// Unshaded, so the look is applied here rather than in POST_PROCESS.
+VARYING vec3 v_world;
+#include "ocean_look.glsl"
+
+#include "srgb.glsl"
 
 void MAIN()
 {
-    FRAGCOLOR = vec4(srgb_to_linear(outline_color), 1.0);
+    FRAGCOLOR = vec4(ocean_look(srgb_to_linear(outline_color), v_world), 1.0);
 }

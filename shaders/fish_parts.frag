@@ -1,6 +1,8 @@
 VARYING vec3 v_albedo;
 VARYING vec3 v_emission;
 VARYING float v_roughness;
+#define LAMBERT_TINT v_albedo
+#include "ocean_look.glsl"
 
 void MAIN()
 {
@@ -17,4 +19,9 @@ void MAIN()
         ROUGHNESS = v_roughness;
         EMISSIVE_COLOR = v_emission;
     }
+}
+
+void POST_PROCESS()
+{
+    COLOR_SUM = vec4(ocean_look(COLOR_SUM.rgb, VAR_WORLD_POSITION), COLOR_SUM.a);
 }

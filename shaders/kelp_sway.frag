@@ -1,11 +1,9 @@
 VARYING vec4 vColour;
 VARYING float vHeight;
+#define LAMBERT_TINT vColour.rgb
+#include "ocean_look.glsl"
 
-// The ocean's ambient light, (0.22, 0.48, 0.68) at energy 0.52, brighter from above.
-vec3 ocean_ambient(vec3 n)
-{
-    return vec3(0.22, 0.48, 0.68) * 0.52 * (0.55 + 0.45 * clamp(n.y, -1.0, 1.0));
-}
+#include "ocean_ambient.glsl"
 
 void MAIN()
 {
@@ -16,4 +14,9 @@ void MAIN()
     METALNESS = 0.0;
     // Light passing through the leaf near its tip.
     EMISSIVE_COLOR = c * (0.18 * vHeight + ocean_ambient(vec3(0.0, 0.6, 0.0)));
+}
+
+void POST_PROCESS()
+{
+    COLOR_SUM = vec4(ocean_look(COLOR_SUM.rgb, VAR_WORLD_POSITION), COLOR_SUM.a);
 }

@@ -4,12 +4,10 @@ VARYING vec4 vTint;
 VARYING vec4 vData;
 VARYING vec3 vLocal;
 VARYING vec3 vWorld;
+#define LAMBERT_TINT (vColour.rgb * vTint.rgb)
+#include "ocean_look.glsl"
 
-// The ocean's ambient light, (0.22, 0.48, 0.68) at energy 0.52, brighter from above.
-vec3 ocean_ambient(vec3 n)
-{
-    return vec3(0.22, 0.48, 0.68) * 0.52 * (0.55 + 0.45 * clamp(n.y, -1.0, 1.0));
-}
+#include "ocean_ambient.glsl"
 
 // The same focused-light net the seabed shows, falling on the tops of things near the floor.
 float light_net(vec2 p, float t)
@@ -39,5 +37,14 @@ void MAIN()
     vec3 n = normalize(NORMAL);
     float net = light_net(vWorld.xz * 0.32, time) * max(n.y, 0.0);
     float low = 1.0 - smoothstep(-4.0, 8.0, vWorld.y);
-    EMISSIVE_COLOR = vData.rgb + c * vTint.rgb * (rim_light + ocean_ambient(n) + vec3(0.5, 0.8, 0.85) * net * low);
+    EMISSIVE_COLOR = vData.rgb * glow_boost + c * vTint.rgb * (rim_light + ocean_ambient(n) + vec3(0.5, 0.8, 0.85) * net * low);
+}
+
+void POST_PROCESS()
+{
+    // The jellyfish blend over what is behind them, by the alpha of their table colour.
+    float alpha = vColour.a * vTint.a;
+    vec3 c = alpha < 0.999 ? ocean_look_blended(COLOR_SUM.rgb, alpha, VAR_WORLD_POSITION)
+                           : ocean_look(COLOR_SUM.rgb, VAR_WORLD_POSITION);
+    COLOR_SUM = vec4(c, COLOR_SUM.a);
 }

@@ -1,6 +1,8 @@
 VARYING vec3 vColour;
 VARYING vec2 vUv;
 VARYING vec3 vWorld;
+#define LAMBERT_TINT vColour
+#include "ocean_look.glsl"
 
 // Bright thin lines where three drifting wave trains cancel: light focused by the surface.
 float light_net(vec2 p, float t)
@@ -18,11 +20,7 @@ float caustics(vec2 p)
     return light_net(p * 0.32, time) + 0.6 * light_net(p.yx * 0.21 + 3.0, time * 0.8);
 }
 
-// The ocean's ambient light, (0.22, 0.48, 0.68) at energy 0.52, brighter from above.
-vec3 ocean_ambient(vec3 n)
-{
-    return vec3(0.22, 0.48, 0.68) * 0.52 * (0.55 + 0.45 * clamp(n.y, -1.0, 1.0));
-}
+#include "ocean_ambient.glsl"
 
 void MAIN()
 {
@@ -49,4 +47,9 @@ void MAIN()
         net += w.z * caustics(vWorld.xy);
     float strength = mix(0.35, 0.9, flat_floor);
     EMISSIVE_COLOR = vec3(0.42, 0.7, 0.72) * net * strength * 0.3 + c * ocean_ambient(normalize(NORMAL));
+}
+
+void POST_PROCESS()
+{
+    COLOR_SUM = vec4(ocean_look(COLOR_SUM.rgb, VAR_WORLD_POSITION), COLOR_SUM.a);
 }

@@ -2,18 +2,12 @@ VARYING vec4 vColour;
 VARYING float vShade;
 VARYING float vTag;
 VARYING float vBelly;
+#define LAMBERT_TINT vec3(vShade)
+#include "ocean_look.glsl"
 
-// Colours are given as the screen shows them (sRGB); lighting works in linear space.
-vec3 srgb_to_linear(vec3 c)
-{
-    return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(vec3(0.04045), c));
-}
+#include "srgb.glsl"
 
-// The ocean's ambient light, (0.22, 0.48, 0.68) at energy 0.52, brighter from above.
-vec3 ocean_ambient(vec3 n)
-{
-    return vec3(0.22, 0.48, 0.68) * 0.52 * (0.55 + 0.45 * clamp(n.y, -1.0, 1.0));
-}
+#include "ocean_ambient.glsl"
 
 void MAIN()
 {
@@ -36,4 +30,9 @@ void MAIN()
     BASE_COLOR = vec4(c / max(vShade, 0.01), 1.0);
     METALNESS = 0.0;
     EMISSIVE_COLOR = glow + c * ocean_ambient(normalize(NORMAL));
+}
+
+void POST_PROCESS()
+{
+    COLOR_SUM = vec4(ocean_look(COLOR_SUM.rgb, VAR_WORLD_POSITION), COLOR_SUM.a);
 }

@@ -2,6 +2,8 @@ VARYING vec2 vUv;
 VARYING float vPhase;
 VARYING float vEye;
 VARYING float vHeight;
+#include "ocean_look.glsl"
+#include "ocean_unlit.glsl"
 
 void MAIN()
 {
@@ -21,4 +23,9 @@ void MAIN()
     METALNESS = 0.0;
     SPECULAR_AMOUNT = 0.0;
     EMISSIVE_COLOR = ray_color.rgb * ray_color.a * k;
+}
+
+void POST_PROCESS()
+{
+    COLOR_SUM = vec4(ocean_look_added(COLOR_SUM.rgb, VAR_WORLD_POSITION), COLOR_SUM.a);
 }

@@ -1,5 +1,7 @@
 VARYING vec3 vWorld;
 VARYING vec3 vToEye;
+#include "ocean_look.glsl"
+#include "ocean_unlit.glsl"
 
 float glints(vec2 p, float t)
 {
@@ -25,4 +27,9 @@ void MAIN()
     METALNESS = 0.0;
     SPECULAR_AMOUNT = 0.0;
     EMISSIVE_COLOR = c;
+}
+
+void POST_PROCESS()
+{
+    COLOR_SUM = vec4(ocean_look(COLOR_SUM.rgb, VAR_WORLD_POSITION), COLOR_SUM.a);
 }

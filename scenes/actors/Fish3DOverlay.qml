@@ -15,12 +15,20 @@ Item {
 
     anchors.fill: parent
 
+    // A render point in this item's pixels, z > 0 in front of the camera. The view may be drawn
+    // smaller and stretched (its render scale); the labels stay at full resolution.
+    function toOverlay(at) {
+        const p = view.mapFrom3DScene(at)
+        const q = view.mapToItem(root, p.x, p.y)
+        return Qt.vector3d(q.x, q.y, p.z)
+    }
+
     // Screen pixels per world unit at a render point.
     function pixelsPerUnit(at) {
         const cam = view.camera
         const right = cam ? cam.right : Qt.vector3d(1, 0, 0)
-        const a = view.mapFrom3DScene(at)
-        const b = view.mapFrom3DScene(at.plus(right))
+        const a = toOverlay(at)
+        const b = toOverlay(at.plus(right))
         return Math.hypot(b.x - a.x, b.y - a.y)
     }
 
@@ -34,7 +42,7 @@ Item {
         label.visible = actor.label_visible
         bar.visible = actor.health_bar_visible
         if (label.visible) {
-            const p = view.mapFrom3DScene(actor.label_world_position)
+            const p = toOverlay(actor.label_world_position)
             const k = pixelsPerUnit(actor.label_world_position) * actor.label_pixel_size
             label.visible = p.z > 0
             label.scale = k
@@ -42,7 +50,7 @@ Item {
             label.y = p.y - label.height / 2
         }
         if (bar.visible) {
-            const p = view.mapFrom3DScene(actor.health_bar_world_position)
+            const p = toOverlay(actor.health_bar_world_position)
             const ppu = pixelsPerUnit(actor.health_bar_world_position)
             bar.visible = p.z > 0
             bar.width = 1.9 * ppu

@@ -15,18 +15,21 @@ Node {
 
     readonly property var bodyPart: actor.model_parts.find(p => p.role === "body")
 
-    // The particle kinds: the container's shared ones when it offers them (the ocean's fish
-    // container does, so forty fish draw three kinds, not a hundred and twenty), else this
-    // view's own.
-    function sharedParticles(node) {
+    // What the container the fish lives in offers, found up its parents; null when none does.
+    function fromContainer(node, name) {
         for (let n = node; n; n = n.parent) {
-            if (n.fish_particles) {
-                return n.fish_particles
+            if (n[name]) {
+                return n[name]
             }
         }
         return null
     }
-    readonly property FishParticles shared_particles: sharedParticles(parent)
+    // The particle kinds: the container's shared ones when it offers them (the ocean's fish
+    // container does, so forty fish draw three kinds, not a hundred and twenty), else this
+    // view's own.
+    readonly property FishParticles shared_particles: fromContainer(parent, "fish_particles")
+    // The look of the ocean the fish swims in (fog, grade, lights).
+    readonly property QtObject look: fromContainer(parent, "ocean_look")
     readonly property FishParticles particles: shared_particles ? shared_particles
                                                                 : ownParticles.item
     Loader3D {
@@ -89,6 +92,9 @@ Node {
                         phase: root.actor.phase
                         amp: root.actor.amp
                         flash: root.actor.flash
+                        look_fog: root.look ? root.look.fog : 0
+                        look_graded: root.look ? root.look.graded : 0
+                        lambert: root.look ? root.look.lambert : false
                     }
                 }
                 // The outline pass: the same geometry drawn again as an inverted hull.
@@ -108,6 +114,8 @@ Node {
                         property vector3d body_scale: bodyModel.scale
                         property real phase: root.actor.phase
                         property real amp: root.actor.amp
+                        property real look_fog: root.look ? root.look.fog : 0
+                        property real look_graded: root.look ? root.look.graded : 0
                     }
                 }
 
@@ -125,6 +133,9 @@ Node {
                         eye_right_xf: root.actor.eye_right_xf
                         mouth_xf: root.actor.mouth_xf
                         jaw_xf: root.actor.jaw_xf
+                        look_fog: root.look ? root.look.fog : 0
+                        look_graded: root.look ? root.look.graded : 0
+                        lambert: root.look ? root.look.lambert : false
                     }
                 }
             }

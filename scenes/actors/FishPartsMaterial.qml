@@ -7,8 +7,12 @@ import QtQuick3D
 CustomMaterial {
     shadingMode: CustomMaterial.Shaded
     cullMode: Material.NoCulling
+    // In the ocean the parts take its look (fog, grade, the cheaper lights); a preview keeps none.
+    property real look_fog: 0
+    property real look_graded: 0
+    property bool lambert: false
     vertexShader: "qrc:/shaders/fish_parts.vert"
-    fragmentShader: "qrc:/shaders/fish_parts.frag"
+    fragmentShader: lambert ? "qrc:/shaders/fish_parts_lambert.frag" : "qrc:/shaders/fish_parts.frag"
     property matrix4x4 tail_xf
     property matrix4x4 dorsal_xf
     property matrix4x4 fin_left_xf

@@ -17,10 +17,17 @@ Item {
     width: face.implicitWidth
     height: face.implicitHeight
 
+    function onParent(at) {
+        const p = view.mapFrom3DScene(at)
+        const q = view.mapToItem(root.parent, p.x, p.y)
+        return Qt.vector3d(q.x, q.y, p.z)
+    }
+
     function place() {
         const at = origin.plus(Qt.vector3d(0, rise, 0))
-        const p = view.mapFrom3DScene(at)
-        const q = view.mapFrom3DScene(at.plus(view.camera ? view.camera.right : Qt.vector3d(1, 0, 0)))
+        // In the parent's pixels: the view may be drawn smaller and stretched.
+        const p = onParent(at)
+        const q = onParent(at.plus(view.camera ? view.camera.right : Qt.vector3d(1, 0, 0)))
         scale = Math.hypot(q.x - p.x, q.y - p.y) * 0.016
         x = p.x - width / 2
         y = p.y - height / 2

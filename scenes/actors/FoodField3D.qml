@@ -10,6 +10,9 @@ Node {
     id: root
 
     property FoodBatch3D batch
+    // The look of the ocean the field lies in (fog, grade, lights, glow), when its container
+    // offers one.
+    readonly property QtObject look: parent && parent.ocean_look ? parent.ocean_look : null
     // Shader clock for the idle animation; advanced here so resting food needs no C++ work.
     property real time: 0
 
@@ -22,7 +25,11 @@ Node {
         id: fieldMaterial
         shadingMode: CustomMaterial.Shaded
         vertexShader: "qrc:/shaders/food_creature.vert"
-        fragmentShader: "qrc:/shaders/food_creature.frag"
+        fragmentShader: root.look && root.look.lambert ? "qrc:/shaders/food_creature_lambert.frag"
+                                                       : "qrc:/shaders/food_creature.frag"
+        property real look_fog: root.look ? root.look.fog : 0
+        property real look_graded: root.look ? root.look.graded : 0
+        property real glow_boost: root.look ? root.look.glow_emission : 1
         property real animate: 1.0
         property real time: root.time
         property real max_distance: root.batch ? root.batch.draw_distance : 95.0
@@ -32,7 +39,11 @@ Node {
         id: flyerMaterial
         shadingMode: CustomMaterial.Shaded
         vertexShader: "qrc:/shaders/food_creature_flyer.vert"
-        fragmentShader: "qrc:/shaders/food_creature.frag"
+        fragmentShader: root.look && root.look.lambert ? "qrc:/shaders/food_creature_lambert.frag"
+                                                       : "qrc:/shaders/food_creature.frag"
+        property real look_fog: root.look ? root.look.fog : 0
+        property real look_graded: root.look ? root.look.graded : 0
+        property real glow_boost: root.look ? root.look.glow_emission : 1
         property real animate: 0.0
         property real time: 0.0
         property real max_distance: root.batch ? root.batch.draw_distance : 95.0

@@ -36,17 +36,26 @@ Item {
         objectName: "OceanSubViewport"
         anchors.fill: parent
 
-        View3D {
+        // The automatic graphics level watches the frames while the ocean is drawn.
+        Binding {
+            target: GraphicsQuality
+            property: "measuring"
+            value: subViewport.visible
+        }
+
+        // Drawn at the graphics quality's render scale; the labels and the HUD stay sharp.
+        OceanViewport {
             id: arenaView
-            objectName: "OceanView"
             anchors.fill: parent
+            render_scale: GraphicsQuality.render_scale
             camera: ocean.camera
-            environment: OceanEnvironment { mobile: root.mobile }
+            environment: OceanEnvironment { quality: GraphicsQuality }
 
             OceanWorld {
                 id: ocean
                 objectName: "OceanWorld3D"
                 mobile: root.mobile
+                quality: GraphicsQuality
             }
             Repeater3D {
                 parent: ocean.fish_container
@@ -70,7 +79,7 @@ Item {
             Repeater {
                 model: game.actors
                 delegate: Fish3DOverlay {
-                    view: arenaView
+                    view: arenaView.view
                     popupLayer: labels
                 }
             }

@@ -1,5 +1,5 @@
-// The pause card: resume, leave, sound, language, the invite code of a private room, and the
-// link readout.
+// The pause card: resume, leave, sound, language, graphics, the invite code of a private room,
+// and the link readout.
 import QtQuick
 import QtQuick.Layouts
 import Gillwick.Arena
@@ -18,6 +18,13 @@ Rectangle {
     visible: root.hud.pause_visible
     color: Qt.rgba(0.02, 0.06, 0.16, 0.6)
     MouseArea { anchors.fill: parent }
+
+    GraphicsChoice {
+        id: graphics
+        quality: GraphicsQuality
+        lang: Lang
+        audio: AudioManager
+    }
 
     ToyPanel {
         anchors.centerIn: parent
@@ -72,6 +79,15 @@ Rectangle {
                 text: root.hud.lang_text
                 fontSize: 20 * root.unit
                 onClicked: root.game.language_pressed()
+            }
+            ToyButton {
+                objectName: "GraphicsBtn"
+                Layout.fillWidth: true
+                Layout.preferredHeight: pauseList.buttonHeight
+                coloring: KidsUITheme.PRIMARY
+                text: graphics.text
+                fontSize: 20 * root.unit
+                onClicked: graphics.press()
             }
             RowLayout {
                 objectName: "InviteRow"

@@ -89,6 +89,14 @@ ToyPanel {
                 onClicked: root.profile.press_sound()
             }
         }
+        // The graphics setting (automatic, high, medium, low).
+        GraphicsChoice {
+            id: graphics
+            quality: GraphicsQuality
+            lang: Lang
+            audio: AudioManager
+        }
+        MenuItemBtn { objectName: "DropdownGraphicsBtn"; text: graphics.text; onClicked: graphics.press() }
         MenuItemBtn { objectName: "DropdownFaqBtn"; text: "❓ " + root.profile.faq_text; onClicked: root.profile.press_faq() }
         MenuItemBtn { objectName: "DropdownTermsBtn"; text: "📜 " + root.profile.terms_text; onClicked: root.profile.press_terms() }
         MenuItemBtn {

@@ -1,39 +1,34 @@
 import QtQuick
 import QtQuick3D
 
-// The underwater look: plain deep-blue background, then one effect pass for depth fog, glow,
-// filmic tone mapping and colour adjustment (the materials output linear colour).
+// The underwater look: plain deep-blue background; the materials fog their own colours. At the
+// richest level one effect pass adds the glow and does the tone mapping and the colour grade
+// (the materials output linear colour); without it the materials grade themselves and the
+// background is the graded colour of the water.
 SceneEnvironment {
     id: env
-    property bool mobile: false
+    // The run's GraphicsQuality; without one the richest level.
+    property QtObject quality: null
+    readonly property bool glow_pass: quality ? quality.glow_pass : true
 
     backgroundMode: SceneEnvironment.Color
-    clearColor: Qt.rgba(0.028, 0.19, 0.38, 1)
+    // The second colour is the first after the grade (look_grade in shaders/ocean_grade.glsl).
+    clearColor: glow_pass ? Qt.rgba(0.028, 0.19, 0.38, 1) : Qt.rgba(0.0074, 0.567, 0.797, 1)
     tonemapMode: SceneEnvironment.TonemapModeNone
-    antialiasingMode: mobile ? SceneEnvironment.NoAA : SceneEnvironment.MSAA
+    antialiasingMode: !quality || quality.msaa ? SceneEnvironment.MSAA : SceneEnvironment.NoAA
     antialiasingQuality: SceneEnvironment.Medium
 
-    effects: [
-        Effect {
-            objectName: "OceanPost"
-            property vector3d fog_color: Qt.vector3d(0.038, 0.24, 0.44)
-            property real fog_begin: 32
-            property real fog_end: 165
-            property real fog_curve: 1.1
-            property real glow_enabled: env.mobile ? 0.0 : 1.0
-            property real glow_intensity: 0.22
-            property real glow_bloom: 0.015
-            property real glow_threshold: 1.15
-            property real exposure: 1.04
-            property real brightness: 1.02
-            property real contrast: 1.18
-            property real saturation: 1.24
-            passes: Pass {
-                shaders: Shader {
-                    stage: Shader.Fragment
-                    shader: "qrc:/shaders/ocean_post.frag"
-                }
+    property Effect post: Effect {
+        objectName: "OceanPost"
+        property real glow_intensity: 0.22
+        property real glow_bloom: 0.015
+        property real glow_threshold: 1.15
+        passes: Pass {
+            shaders: Shader {
+                stage: Shader.Fragment
+                shader: "qrc:/shaders/ocean_post.frag"
             }
         }
-    ]
+    }
+    effects: glow_pass ? [post] : []
 }

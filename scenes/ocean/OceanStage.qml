@@ -5,14 +5,15 @@ import QtQuick3D
 Item {
     id: stage
     property bool mobile: Qt.platform.os === "android" || Qt.platform.os === "ios"
+    // The run's GraphicsQuality, given by the mode that shows the stage.
+    property QtObject quality: null
     readonly property alias world: ocean.world
 
-    View3D {
-        id: view
-        objectName: "OceanView"
+    OceanViewport {
         anchors.fill: parent
+        render_scale: stage.quality ? stage.quality.render_scale : 1
         camera: ocean.camera
-        environment: OceanEnvironment { mobile: stage.mobile }
-        OceanWorld { id: ocean; mobile: stage.mobile }
+        environment: OceanEnvironment { quality: stage.quality }
+        OceanWorld { id: ocean; mobile: stage.mobile; quality: stage.quality }
     }
 }

@@ -12,6 +12,19 @@ Node {
 
     property alias world: ocean
     property alias mobile: ocean.mobile
+    // The run's GraphicsQuality; without one the ocean draws at the richest level.
+    property QtObject quality: null
+    // What the materials of this scene (and the fish and food in its containers) finish with:
+    // fog always, the grade when no post pass follows, the cheaper lights on the lowest level.
+    readonly property QtObject look: QtObject {
+        readonly property real fog: 1
+        readonly property real graded: root.quality && !root.quality.glow_pass ? 1 : 0
+        readonly property bool lambert: root.quality ? root.quality.lambert : false
+        readonly property real glow_emission: root.quality ? root.quality.glow_emission : 1
+        function frag(name) {
+            return "qrc:/shaders/" + name + (lambert ? "_lambert" : "") + ".frag"
+        }
+    }
     readonly property alias camera: camera
     readonly property alias fish_container: fishContainer
     readonly property alias food_container: foodContainer
@@ -58,8 +71,9 @@ Node {
         // The ocean's ambient light (0.22, 0.48, 0.68) at 0.52 is a sky-to-seabed fill inside the
         // materials; Qt's flat per-light ambient adds only a little on top.
         ambientColor: Qt.rgba(0.04, 0.08, 0.11, 1)
-        castsShadow: !ocean.mobile
-        shadowMapQuality: Light.ShadowMapQualityHigh
+        castsShadow: root.quality ? root.quality.sun_shadow : true
+        shadowMapQuality: root.quality && root.quality.shadow_map_size < 1024
+                          ? Light.ShadowMapQualityMedium : Light.ShadowMapQualityHigh
         shadowMapFar: 65
         shadowFactor: 45
         shadowBias: 8
@@ -84,68 +98,58 @@ Node {
         objectName: "FishContainer3D"
         // Fish views in here emit into these shared particle kinds.
         readonly property FishParticles fish_particles: fishParticles
+        readonly property QtObject ocean_look: root.look
     }
     FishParticles { id: fishParticles; fish: 40 }
-    Node { id: foodContainer; objectName: "FoodContainer3D" }
+    Node {
+        id: foodContainer
+        objectName: "FoodContainer3D"
+        readonly property QtObject ocean_look: root.look
+    }
 
-    // Materials, shared by every batch that uses them.
-    CustomMaterial {
-        id: propMaterial
+    // Materials, shared by every batch that uses them. Colour and material of the props come
+    // from their instance tables (ocean_prop.vert).
+    component PropMaterial: CustomMaterial {
         property real rim: 0.0
         property real pattern: 0.0
         property real time: ocean.time
+        property real glow_boost: 1
+        property real look_fog: root.look.fog
+        property real look_graded: root.look.graded
         vertexShader: "qrc:/shaders/ocean_prop.vert"
-        fragmentShader: "qrc:/shaders/ocean_prop.frag"
+        fragmentShader: root.look.frag("ocean_prop")
     }
-    CustomMaterial {
-        id: coralMaterial
-        property real rim: 0.28
-        property real pattern: 1.0
-        property real time: ocean.time
-        vertexShader: "qrc:/shaders/ocean_prop.vert"
-        fragmentShader: "qrc:/shaders/ocean_prop.frag"
-    }
-    CustomMaterial {
-        id: rockMaterial
-        property real rim: 0.45
-        property real pattern: 0.0
-        property real time: ocean.time
-        vertexShader: "qrc:/shaders/ocean_prop.vert"
-        fragmentShader: "qrc:/shaders/ocean_prop.frag"
-    }
-    CustomMaterial {
-        id: twoSidedMaterial
-        property real rim: 0.0
-        property real pattern: 0.0
-        property real time: ocean.time
-        cullMode: Material.NoCulling
-        vertexShader: "qrc:/shaders/ocean_prop.vert"
-        fragmentShader: "qrc:/shaders/ocean_prop.frag"
-    }
-    CustomMaterial {
+    PropMaterial { id: propMaterial }
+    PropMaterial { id: coralMaterial; rim: 0.28; pattern: 1.0 }
+    PropMaterial { id: rockMaterial; rim: 0.45 }
+    PropMaterial { id: twoSidedMaterial; cullMode: Material.NoCulling }
+    PropMaterial {
         id: jellyMaterial
-        property real rim: 0.6
-        property real pattern: 0.0
-        property real time: ocean.time
+        rim: 0.6
         cullMode: Material.NoCulling
-        sourceBlend: CustomMaterial.SrcAlpha
+        // Graded in the material, the colour comes premultiplied (ocean_look_blended).
+        sourceBlend: root.look.graded > 0.5 ? CustomMaterial.One : CustomMaterial.SrcAlpha
         destinationBlend: CustomMaterial.OneMinusSrcAlpha
-        vertexShader: "qrc:/shaders/ocean_prop.vert"
-        fragmentShader: "qrc:/shaders/ocean_prop.frag"
     }
+    // The hoops glow brighter by themselves where no glow pass runs.
+    PropMaterial { id: hoopMaterial; glow_boost: root.look.glow_emission }
     CustomMaterial {
         id: kelpMaterial
         property real time: ocean.time
         property real ripple_cycles: ocean.kelp_ripple_cycles
+        property real look_fog: root.look.fog
+        property real look_graded: root.look.graded
         cullMode: Material.NoCulling
         vertexShader: "qrc:/shaders/kelp_sway.vert"
-        fragmentShader: "qrc:/shaders/kelp_sway.frag"
+        fragmentShader: root.look.frag("kelp_sway")
     }
     CustomMaterial {
         id: minnowMaterial
         property real time: ocean.time
+        property real look_fog: root.look.fog
+        property real look_graded: root.look.graded
         vertexShader: "qrc:/shaders/school_minnow.vert"
-        fragmentShader: "qrc:/shaders/school_minnow.frag"
+        fragmentShader: root.look.frag("school_minnow")
     }
 
     // Seabed and surface.
@@ -155,9 +159,11 @@ Node {
         castsShadows: false
         materials: CustomMaterial {
             property real time: ocean.time
+            property real look_fog: root.look.fog
+            property real look_graded: root.look.graded
             cullMode: Material.NoCulling
             vertexShader: "qrc:/shaders/ocean_seabed.vert"
-            fragmentShader: "qrc:/shaders/ocean_seabed.frag"
+            fragmentShader: root.look.frag("ocean_seabed")
         }
     }
     Model {
@@ -168,6 +174,8 @@ Node {
         receivesShadows: false
         materials: CustomMaterial {
             property real time: ocean.time
+            property real look_fog: root.look.fog
+            property real look_graded: root.look.graded
             cullMode: Material.NoCulling
             vertexShader: "qrc:/shaders/water_surface.vert"
             fragmentShader: "qrc:/shaders/water_surface.frag"
@@ -188,6 +196,8 @@ Node {
             materials: CustomMaterial {
                 property real time: ocean.time
                 property vector4d ray_color: Qt.vector4d(0.42, 0.84, 1.0, 0.11)
+                property real look_fog: root.look.fog
+                property real look_graded: root.look.graded
                 cullMode: Material.NoCulling
                 depthDrawMode: Material.NeverDepthDraw
                 sourceBlend: CustomMaterial.One
@@ -236,7 +246,7 @@ Node {
     Batch { world: ocean; mesh: "turtle_part"; table: "turtle_parts"; materials: propMaterial }
     Batch { world: ocean; mesh: "jelly_bell"; table: "jelly_bells"; castsShadows: true; materials: jellyMaterial }
     Batch { world: ocean; mesh: "jelly_tentacle"; table: "jelly_tentacles"; castsShadows: true; materials: jellyMaterial }
-    Batch { world: ocean; mesh: "hoop"; table: "hoops"; materials: propMaterial }
+    Batch { world: ocean; mesh: "hoop"; table: "hoops"; materials: hoopMaterial }
 
     Repeater3D {
         model: 8

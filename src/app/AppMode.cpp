@@ -39,7 +39,8 @@ QString app_usage(const QString& program) {
         const QString call = m.flag.isEmpty() ? m.usage : m.flag + QLatin1Char(' ') + m.usage;
         text += QStringLiteral("  %1 %2\n      %3\n").arg(program, call.trimmed(), m.summary);
     }
-    text += QStringLiteral("common options: --data-dir DIR, --host HOST, --port PORT, --mobile\n");
+    text += QStringLiteral("common options: --data-dir DIR, --host HOST, --port PORT, --mobile, "
+                           "--quality auto|high|medium|low\n");
     return text;
 }
 

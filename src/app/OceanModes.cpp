@@ -1,6 +1,7 @@
 #include "app/AppMode.h"
 #include "app/core/AppRuntime.h"
 #include "app/core/Settings.h"
+#include "ocean/GraphicsQuality.h"
 #include "ocean/OceanWorld3D.h"
 
 #include <QDir>
@@ -41,7 +42,7 @@ struct Stage {
     }
 };
 
-bool make_stage(Stage& stage, QSize size, bool mobile) {
+bool make_stage(Stage& stage, QSize size, bool mobile, GraphicsQuality& quality) {
     stage.view = std::make_unique<QQuickView>();
     QQuickView& view = *stage.view;
     prepare_qml_engine(*view.engine());
@@ -59,6 +60,7 @@ bool make_stage(Stage& stage, QSize size, bool mobile) {
         std::fprintf(stderr, "[OceanWorld3D] %s\n", qPrintable(component->errorString()));
         return false;
     }
+    root->setProperty("quality", QVariant::fromValue(static_cast<QObject*>(&quality)));
     view.setContent(QUrl(), component, root);
     stage.root = root;
     stage.world = qobject_cast<OceanWorld3D*>(root->property("world").value<QObject*>());
@@ -72,13 +74,12 @@ bool make_stage(Stage& stage, QSize size, bool mobile) {
     while (!view.isExposed() && wait.elapsed() < 5000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
-    // Say what the look was rendered with, so checks can tell desktop from phone.
+    // Say what the look was rendered with, so checks can tell the levels apart.
     QObject* sun = root->findChild<QObject*>(QStringLiteral("Sun"));
-    QObject* post = root->findChild<QObject*>(QStringLiteral("OceanPost"));
     const bool shadows = sun && sun->property("castsShadow").toBool();
-    const bool glow = post && post->property("glow_enabled").toDouble() > 0.5;
-    std::printf("[OceanWorld3D] sun shadows %s, glow %s\n", shadows ? "on" : "off",
-                glow ? "on" : "off");
+    std::printf("[OceanWorld3D] level %s, render scale %.2f, sun shadows %s, glow %s\n",
+                qPrintable(quality.level_name()), quality.render_scale(), shadows ? "on" : "off",
+                quality.glow_pass() ? "on" : "off");
     const auto api = view.rendererInterface()->graphicsApi();
     if (api == QSGRendererInterface::Software) {
         std::fprintf(stderr, "[OceanWorld3D] software renderer: 3D is not drawn\n");
@@ -97,7 +98,8 @@ struct TourPose {
 int run_tour(const QStringList& args) {
     const int i = static_cast<int>(args.indexOf(QStringLiteral("--ocean-tour")));
     if (i < 0 || i + 1 >= args.size() || args.at(i + 1).startsWith(QStringLiteral("--"))) {
-        std::fprintf(stderr, "usage: --ocean-tour DIR [--size WxH]\n");
+        std::fprintf(stderr, "usage: --ocean-tour DIR [--size WxH] [--mobile] [--quality "
+                             "auto|high|medium|low]\n");
         return 2;
     }
     const QDir dir(args.at(i + 1));
@@ -105,9 +107,17 @@ int run_tour(const QStringList& args) {
         std::fprintf(stderr, "[OceanWorld3D] cannot create %s\n", qPrintable(dir.absolutePath()));
         return 1;
     }
+    const bool mobile = args.contains(QStringLiteral("--mobile"));
+    GraphicsQuality quality(mobile);
+    QString problem;
+    if (const auto setting = GraphicsQuality::from_command_line(args, &problem)) {
+        quality.set_run_setting(*setting);
+    } else if (!problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+        return 2;
+    }
     Stage stage;
-    if (!make_stage(stage, window_size_from_args(args, QSize(1280, 800)),
-                    args.contains(QStringLiteral("--mobile")))) {
+    if (!make_stage(stage, window_size_from_args(args, QSize(1280, 800)), mobile, quality)) {
         return 1;
     }
     OceanWorld3D& world = *stage.world;
@@ -242,28 +252,32 @@ private:
 
 int run_view(QGuiApplication& app, const QStringList& args) {
     Stage stage;
+    // The services, the link polling, the graphics quality and the ad layer run as they do in
+    // the game.
+    AppRuntime runtime(app, args);
     if (!make_stage(stage, window_size_from_args(args, QSize(1280, 800)),
-                    args.contains(QStringLiteral("--mobile")))) {
+                    args.contains(QStringLiteral("--mobile")), runtime.graphics())) {
         return 1;
     }
-    // The services, the link polling and the ad layer run as they do in the game.
-    AppRuntime runtime(app, args);
     if (!runtime.attach(*stage.view, *stage.view->engine(), stage.view->contentItem())) {
         return 1;
     }
+    runtime.graphics().set_measuring(true);
     Flyer flyer(stage);
     return app.exec();
 }
 
 const AppModeRegistration tour_mode{
-    {QStringLiteral("--ocean-tour"), QStringLiteral("DIR [--size WxH] [--mobile]"),
+    {QStringLiteral("--ocean-tour"),
+     QStringLiteral("DIR [--size WxH] [--mobile] [--quality auto|high|medium|low]"),
      QStringLiteral("renders the ocean from six fixed camera poses to DIR/*.png and exits"),
      [](QGuiApplication&, const QStringList& args) {
          return run_tour(args);
      }}};
 
 const AppModeRegistration view_mode{
-    {QStringLiteral("--ocean-view"), QStringLiteral("[--size WxH] [--mobile]"),
+    {QStringLiteral("--ocean-view"),
+     QStringLiteral("[--size WxH] [--mobile] [--quality auto|high|medium|low]"),
      QStringLiteral("free look around the ocean: WASD swim, E/Q up and down, drag to turn"),
      [](QGuiApplication& app, const QStringList& args) {
          return run_view(app, args);

@@ -6,7 +6,8 @@ namespace {
 
 const AppModeRegistration screens_tour_mode{
     {QStringLiteral("--screens-tour"),
-     QStringLiteral("DIR [--lang en|tr] [--size WxH] [--mobile] [--host H --port P]"),
+     QStringLiteral("DIR [--lang en|tr] [--size WxH] [--mobile] [--host H --port P] "
+                    "[--quality auto|high|medium|low]"),
      QStringLiteral("drives the screens through their states against the server and writes "
                     "DIR/NN_state.png"),
      [](QGuiApplication& app, const QStringList& args) {

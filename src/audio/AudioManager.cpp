@@ -3,7 +3,6 @@
 #include "audio/ClipSynth.h"
 #include "audio/IniFile.h"
 #include "audio/OpenAlOutput.h"
-#include "core/Storage.h"
 
 #include <QDebug>
 #include <atomic>
@@ -24,9 +23,7 @@ QString settings_file() {
 AudioManager::AudioManager(QObject* parent)
     : QObject(parent)
     , _opening(std::async(std::launch::async, &AudioManager::_open_device)) {
-    if (const auto content = Storage::read(settings_file())) {
-        _is_muted = IniFile::to_bool(IniFile::parse(*content).value(SECTION, KEY), false);
-    }
+    _is_muted = IniFile::to_bool(IniFile::load(settings_file(), SECTION, KEY), false);
 }
 
 AudioManager::Device AudioManager::_open_device() {
@@ -98,14 +95,9 @@ void AudioManager::set_muted(bool muted) {
     if (muted) {
         _device().stop_all();
     }
-    const std::optional<QByteArray> content = Storage::read(settings_file());
-    // A file that exists but cannot be read is left alone: rewriting it from nothing would drop
-    // every other section it holds. Like a failed write, this is silent and the state holds.
-    if (content || !Storage::exists(settings_file())) {
-        IniFile file = IniFile::parse(content.value_or(QByteArray()));
-        file.set_value(SECTION, KEY, muted ? QByteArray("true") : QByteArray("false"));
-        Storage::write(settings_file(), file.serialize());
-    }
+    // A file that cannot be read or written stays as it is; the state holds all the same.
+    IniFile::store(settings_file(), SECTION,
+                   {{KEY, muted ? QByteArrayLiteral("true") : QByteArrayLiteral("false")}});
     Q_EMIT mute_changed(_is_muted);
 }
 

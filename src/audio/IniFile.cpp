@@ -1,5 +1,7 @@
 #include "audio/IniFile.h"
 
+#include "core/Storage.h"
+
 namespace gw {
 namespace {
 
@@ -130,6 +132,25 @@ bool IniFile::to_bool(const std::optional<QByteArray>& value, bool def) {
         return false;
     }
     return def;
+}
+
+bool IniFile::store(const QString& file_name, const QByteArray& section,
+                    const QList<QPair<QByteArray, QByteArray>>& values) {
+    const std::optional<QByteArray> content = Storage::read(file_name);
+    if (!content && Storage::exists(file_name)) {
+        return false;
+    }
+    IniFile file = parse(content.value_or(QByteArray()));
+    for (const auto& [key, value] : values) {
+        file.set_value(section, key, value);
+    }
+    return Storage::write(file_name, file.serialize());
+}
+
+std::optional<QByteArray> IniFile::load(const QString& file_name, const QByteArray& section,
+                                        const QByteArray& key) {
+    const std::optional<QByteArray> content = Storage::read(file_name);
+    return content ? parse(*content).value(section, key) : std::nullopt;
 }
 
 } // namespace gw

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPair>
+#include <QString>
 #include <optional>
 
 namespace gw {
@@ -20,6 +22,15 @@ public:
     void set_value(const QByteArray& section, const QByteArray& key, const QByteArray& value);
 
     QByteArray serialize() const;
+
+    // Sets the values in the user-data file `file_name` (see Storage), keeping the rest of it.
+    // A file that exists but cannot be read is left alone: rewriting it from nothing would drop
+    // every other section it holds. Returns false when nothing was written.
+    static bool store(const QString& file_name, const QByteArray& section,
+                      const QList<QPair<QByteArray, QByteArray>>& values);
+    // The value in the user-data file `file_name`; nothing when the file or key is missing.
+    static std::optional<QByteArray> load(const QString& file_name, const QByteArray& section,
+                                          const QByteArray& key);
 
     // "true"/"false" (also 1/0, any case); anything else gives def.
     static bool to_bool(const std::optional<QByteArray>& value, bool def);

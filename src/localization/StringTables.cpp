@@ -184,6 +184,12 @@ const StringEntry EN_STRINGS[] = {
     {"msg_already_open", "%s is already unlocked and selected!"},
     {"msg_fish_select_fail", "Cannot select locked fish."},
     {"lang_btn_lobby", "EN / TR"},
+    // The graphics setting's button, in the pause card and the profile menu.
+    {"graphics_btn", "🎨 Graphics: %s"},
+    {"graphics_auto", "Auto (%s)"},
+    {"graphics_high", "High"},
+    {"graphics_medium", "Medium"},
+    {"graphics_low", "Low"},
 };
 
 const StringEntry TR_STRINGS[] = {
@@ -366,6 +372,12 @@ const StringEntry TR_STRINGS[] = {
     {"msg_already_open", "%s zaten açık ve seçili!"},
     {"msg_fish_select_fail", "Kilitli balık seçilemez."},
     {"lang_btn_lobby", "TR / EN"},
+    // The graphics setting's button, in the pause card and the profile menu.
+    {"graphics_btn", "🎨 Grafik: %s"},
+    {"graphics_auto", "Otomatik (%s)"},
+    {"graphics_high", "Yüksek"},
+    {"graphics_medium", "Orta"},
+    {"graphics_low", "Düşük"},
 };
 
 using Table = QHash<QString, QString>;

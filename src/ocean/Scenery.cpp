@@ -21,8 +21,11 @@ constexpr Rgba KELP[5] = {{0.04f, 0.56f, 0.22f},
 constexpr Rgba CORAL[7] = {{0.96f, 0.14f, 0.46f}, {1.0f, 0.4f, 0.05f},  {0.58f, 0.14f, 0.92f},
                            {0.04f, 0.78f, 0.72f}, {1.0f, 0.76f, 0.08f}, {0.92f, 0.16f, 0.18f},
                            {0.25f, 0.38f, 1.0f}};
+// Slate and moss greys. The palette's first values, (0.14, 0.22, 0.3) and its like, are light
+// values: read as table colours they drew as black shapes in front of the fog, so these are the
+// same colours as the screen shows them.
 constexpr Rgba ROCK[4] = {
-    {0.14f, 0.22f, 0.3f}, {0.16f, 0.28f, 0.26f}, {0.12f, 0.18f, 0.28f}, {0.2f, 0.24f, 0.24f}};
+    {0.5f, 0.52f, 0.53f}, {0.47f, 0.52f, 0.46f}, {0.44f, 0.46f, 0.5f}, {0.54f, 0.5f, 0.44f}};
 constexpr Rgba REEF[4] = {
     {0.96f, 0.18f, 0.48f}, {1.0f, 0.44f, 0.08f}, {0.06f, 0.78f, 0.72f}, {0.62f, 0.16f, 0.94f}};
 constexpr float CLUSTERS[8][2] = {{-105, -45}, {85, 48},   {-38, 56}, {115, -48},

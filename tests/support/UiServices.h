@@ -1,12 +1,14 @@
 #pragma once
 
-// The services a menu layout reads (Lang, AudioManager, NetworkManager, AppSettings), made in a
-// temporary data folder and exposed to a QML engine the way the game window does.
+// The services a menu layout reads (Lang, AudioManager, NetworkManager, GraphicsQuality,
+// AppSettings), made in a temporary data folder and exposed to a QML engine the way the game
+// window does.
 
 #include "audio/AudioManager.h"
 #include "core/Storage.h"
 #include "localization/LocalizationManager.h"
 #include "network/NetworkManager.h"
+#include "ocean/GraphicsQuality.h"
 #include "platform/CredentialStore.h"
 
 #include <QQmlContext>
@@ -23,12 +25,14 @@ struct UiServices {
     std::unique_ptr<LocalizationManager> lang;
     std::unique_ptr<AudioManager> audio;
     std::unique_ptr<NetworkManager> network;
+    std::unique_ptr<GraphicsQuality> graphics;
 
     UiServices() {
         Storage::set_data_dir(dir.path());
         lang = std::make_unique<LocalizationManager>();
         audio = std::make_unique<AudioManager>();
         network = std::make_unique<NetworkManager>(store);
+        graphics = std::make_unique<GraphicsQuality>(false);
     }
     ~UiServices() { Storage::set_data_dir({}); }
 
@@ -38,6 +42,7 @@ struct UiServices {
         ctx->setContextProperty(QStringLiteral("Lang"), lang.get());
         ctx->setContextProperty(QStringLiteral("AudioManager"), audio.get());
         ctx->setContextProperty(QStringLiteral("NetworkManager"), network.get());
+        ctx->setContextProperty(QStringLiteral("GraphicsQuality"), graphics.get());
         ctx->setContextProperty(QStringLiteral("AppSettings"),
                                 QVariantMap{{QStringLiteral("support_email"), support_email},
                                             {QStringLiteral("mobile"), mobile}});

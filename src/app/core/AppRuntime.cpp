@@ -5,7 +5,9 @@
 #include "app/core/LifecycleNotices.h"
 #include "app/core/ScreenManager.h"
 #include "app/core/Services.h"
+#include "app/core/WindowGraphicsFeed.h"
 #include "core/Clock.h"
+#include "ocean/GraphicsQuality.h"
 #include "platform/CredentialStore.h"
 #include "platform/NativePlugin.h"
 
@@ -32,6 +34,14 @@ AppRuntime::AppRuntime(QGuiApplication& app, const QStringList& args,
     _services->drive_with(*_frames);
     _lifecycle = std::make_unique<LifecycleNotices>(_services->network());
     _lifecycle->watch(_app);
+    _graphics = std::make_unique<GraphicsQuality>(_services->settings().mobile);
+    QString problem;
+    if (const auto quality = GraphicsQuality::from_command_line(args, &problem)) {
+        _graphics->set_run_setting(*quality);
+    } else if (!problem.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(problem));
+    }
+    _graphics_feed = std::make_unique<WindowGraphicsFeed>(*_graphics, Clock::system());
 }
 
 AppRuntime::~AppRuntime() {
@@ -39,6 +49,7 @@ AppRuntime::~AppRuntime() {
     delete _ad_layer.data();
     _screens.reset();
     _lifecycle.reset();
+    _graphics_feed.reset();
     _frames.reset();
     _services.reset();
 }
@@ -47,7 +58,9 @@ bool AppRuntime::attach(QQuickWindow& window, QQmlEngine& engine, QQuickItem* to
                         QQuickItem* screen_host) {
     _services->expose_to(engine);
     engine.rootContext()->setContextProperty(QStringLiteral("FrameDriver"), _frames.get());
+    engine.rootContext()->setContextProperty(QStringLiteral("GraphicsQuality"), _graphics.get());
     _frames->attach(&window);
+    _graphics_feed->attach(window);
     _lifecycle->watch_window(window);
 
     _screens = std::make_unique<ScreenManager>(engine, _frames.get());

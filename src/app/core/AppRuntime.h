@@ -16,12 +16,15 @@ class QQmlEngine;
 namespace gw {
 
 class FrameDriver;
+class GraphicsQuality;
 class LifecycleNotices;
 class ScreenManager;
 class Services;
+class WindowGraphicsFeed;
 
 // What a game window runs with: the services, the frame driver on the window, the screen
-// manager, the lifecycle notices and the simulated-ad layer on the window's top layer.
+// manager, the lifecycle notices, the graphics quality fed by the window's frames, and the
+// simulated-ad layer on the window's top layer.
 class AppRuntime : public QObject {
     Q_OBJECT
 
@@ -40,6 +43,7 @@ public:
     Services& services() const { return *_services; }
     FrameDriver& frames() const { return *_frames; }
     ScreenManager* screens() const { return _screens.get(); }
+    GraphicsQuality& graphics() const { return *_graphics; }
     QQuickItem* ad_layer() const { return _ad_layer.data(); }
 
 Q_SIGNALS:
@@ -54,6 +58,8 @@ private:
     std::unique_ptr<FrameDriver> _frames;
     std::unique_ptr<ScreenManager> _screens;
     std::unique_ptr<LifecycleNotices> _lifecycle;
+    std::unique_ptr<GraphicsQuality> _graphics;
+    std::unique_ptr<WindowGraphicsFeed> _graphics_feed;
     QPointer<QQuickItem> _ad_layer;
 };
 

@@ -11,6 +11,7 @@
 #include "arena/ArenaAutopilot.h"
 #include "arena/ArenaGame.h"
 #include "network/NetworkManager.h"
+#include "ocean/GraphicsQuality.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -181,6 +182,8 @@ QByteArray Autoplay::Report::to_json() const {
     o.insert(QStringLiteral("frameCap"), r2(frame_cap));
     o.insert(QStringLiteral("ackSeen"), ack_seen);
     o.insert(QStringLiteral("roundTripMs"), r2(round_trip_ms));
+    o.insert(QStringLiteral("quality"), quality);
+    o.insert(QStringLiteral("renderScale"), r2(render_scale));
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
@@ -201,7 +204,7 @@ int Autoplay::run(QGuiApplication& app, const QStringList& args) {
         (args.contains(QStringLiteral("--trace")) && trace_path.isEmpty())) {
         say(QStringLiteral("usage: --autoplay SECONDS [--host H --port P] [--data-dir D] "
                            "[--mobile] [--private-room] [--shots DIR] [--world-hidden] "
-                           "[--frame-cap FPS] [--trace FILE]"));
+                           "[--frame-cap FPS] [--trace FILE] [--quality auto|high|medium|low]"));
         return 2;
     }
     QFile trace(trace_path);
@@ -444,6 +447,8 @@ int Autoplay::run(QGuiApplication& app, const QStringList& args) {
     // Let the last progress request reach the server.
     t.settle(1500);
 
+    report.quality = window.runtime().graphics().level_name();
+    report.render_scale = window.runtime().graphics().render_scale();
     report.frames = static_cast<qint64>(timer.frame_ms.size());
     const std::vector<double> fps = fps_per_second(timer.intervals);
     report.fps_median = quantile(fps, 0.5);

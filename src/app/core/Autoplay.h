@@ -46,6 +46,9 @@ public:
         bool ack_seen = false;
         // The round trip the prediction measured, in ms; 0 when it could not.
         double round_trip_ms = 0;
+        // The graphics level and the 3D render scale at the end of the match.
+        QString quality;
+        double render_scale = 1.0;
 
         QByteArray to_json() const;
         // The match ran, inputs went out and progress was reported.

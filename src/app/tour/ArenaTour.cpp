@@ -214,8 +214,9 @@ const TourStateRegistration pause_state{
     {QStringLiteral("arena_pause"),
      850,
      {QStringLiteral("PauseModal"), QStringLiteral("ResumeBtn"), QStringLiteral("LeaveBtn"),
-      QStringLiteral("SoundBtn"), QStringLiteral("LangBtn"), QStringLiteral("InviteCode"),
-      QStringLiteral("CopyInviteBtn"), QStringLiteral("ReadoutLabel")},
+      QStringLiteral("SoundBtn"), QStringLiteral("LangBtn"), QStringLiteral("GraphicsBtn"),
+      QStringLiteral("InviteCode"), QStringLiteral("CopyInviteBtn"),
+      QStringLiteral("ReadoutLabel")},
      [](TourContext& t) {
          ArenaGame* game = arena(t, Scene{});
          if (!game) {

@@ -257,7 +257,8 @@ const TourStateRegistration market_notice_state{
 const TourStateRegistration dropdown_state{
     {QStringLiteral("profile_dropdown"),
      400,
-     {QStringLiteral("DropdownStatsCard"), QStringLiteral("DropdownLogoutBtn")},
+     {QStringLiteral("DropdownStatsCard"), QStringLiteral("DropdownLogoutBtn"),
+      QStringLiteral("DropdownGraphicsBtn")},
      [](TourContext& t) {
          if (!show_lobby(t) || !t.click(QStringLiteral("UserProfileCard"))) {
              return false;

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuick3D/qquick3d.h>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,37 @@ View3D {
     Repeater {
         model: scene.fish
         delegate: Fish3DOverlay { required property var modelData; actor: modelData; view: scene }
+    }
+}
+)";
+
+// One fish in an ocean viewport drawn at a render scale, its label and bar laid over the whole
+// item.
+const char* const SCALED = R"(
+import QtQuick
+import QtQuick3D
+import Gillwick.Scenes
+Item {
+    id: root
+    width: 480; height: 270
+    property var fish: []
+    property real render_scale: 1
+    OceanViewport {
+        id: port
+        anchors.fill: parent
+        render_scale: root.render_scale
+        environment: SceneEnvironment { backgroundMode: SceneEnvironment.Color; clearColor: "#1f6fa8" }
+        camera: cam
+        PerspectiveCamera { id: cam; position: Qt.vector3d(0, 1, 14) }
+        DirectionalLight { eulerRotation.x: -40 }
+        Repeater3D {
+            model: root.fish
+            delegate: Fish3DView { required property var modelData; actor: modelData }
+        }
+    }
+    Repeater {
+        model: root.fish
+        delegate: Fish3DOverlay { required property var modelData; actor: modelData; view: port.view }
     }
 }
 )";
@@ -178,6 +210,78 @@ private Q_SLOTS:
                                              .arg(worst)));
         // And neither is black: the light reaches both.
         QVERIFY(std::max({part.red(), part.green(), part.blue()}) > 40);
+    }
+
+    void labels_stay_on_their_fish_at_any_render_scale() {
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("scaled.qml")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(SCALED);
+        file.close();
+        gw::Fish3D fish;
+        fish.update_appearance(QStringLiteral("clownfish"));
+        gw::Fish3D::SnapshotFields s;
+        s.px = 120;
+        s.pz = 40;
+        s.hp = 40;
+        fish.update_state(s);
+
+        // Where the label and the bar sit, and how large they are, in the item's pixels.
+        const auto placed = [&](double scale) {
+            auto window =
+                load_view(file.fileName(),
+                          {{QStringLiteral("fish"), QVariantList{QVariant::fromValue(&fish)}},
+                           {QStringLiteral("render_scale"), scale}});
+            QQuickItem* root = window->rootObject();
+            int frame = 0;
+            QObject::connect(window.get(), &QQuickWindow::afterAnimating, window.get(), [&] {
+                ++frame;
+                fish.set_camera_position({0, 1, 14});
+                fish.process(1.0 / 60.0);
+                window->update();
+            });
+            window->show();
+            [&] {
+                QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+            }();
+            [&] {
+                QTRY_VERIFY_WITH_TIMEOUT(frame >= 20, 20000);
+            }();
+            QList<QRectF> boxes;
+            // Overlay items hang in the item tree, not under their QObject parents.
+            const auto find = [root](const QString& name) -> QQuickItem* {
+                QList<QQuickItem*> items{root};
+                while (!items.isEmpty()) {
+                    QQuickItem* item = items.takeLast();
+                    if (item->objectName() == name && item->isVisible()) {
+                        return item;
+                    }
+                    items << item->childItems();
+                }
+                return nullptr;
+            };
+            for (const char* name : {"NameLabel", "HealthBar"}) {
+                QQuickItem* item = find(QLatin1String(name));
+                boxes << (item ? item->mapRectToItem(root, item->boundingRect()) : QRectF());
+            }
+            window->hide();
+            return boxes;
+        };
+        const QList<QRectF> full = placed(1.0);
+        QVERIFY(full.at(0).isValid() && full.at(1).isValid());
+        QVERIFY(QRectF(0, 0, 480, 270).contains(full.at(0).center()));
+        for (const double scale : {0.7, 0.5}) {
+            const QList<QRectF> scaled = placed(scale);
+            for (int i = 0; i < 2; ++i) {
+                const QPointF off = scaled.at(i).center() - full.at(i).center();
+                QVERIFY2(std::hypot(off.x(), off.y()) < 2.0,
+                         qPrintable(QStringLiteral("scale %1: moved by %2, %3")
+                                        .arg(scale)
+                                        .arg(off.x())
+                                        .arg(off.y())));
+                QVERIFY(std::abs(scaled.at(i).width() / full.at(i).width() - 1.0) < 0.03);
+            }
+        }
     }
 
     void views_survive_churn_and_species_changes() {
