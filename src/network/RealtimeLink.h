@@ -97,6 +97,9 @@ public:
     // The send rule: at once when the link is open; otherwise queued (and the link opened) when
     // the message may queue, else dropped.
     void send(const QByteArray& message, bool may_queue);
+    // Takes a queued message back before it leaves (a request its sender gave up on); false
+    // when it is not waiting.
+    bool unqueue(const QByteArray& message);
     // Sends leave (never queued) and flushes it; clears the room and resume state.
     void leave_room();
 

@@ -486,10 +486,12 @@ private Q_SLOTS:
                                     << "🎉 Awesome! Diving into the ocean lobby!";
         QTest::newRow("name from address") << true << "   " << 200 << "kid.fish"
                                            << "🎉 Awesome! Diving into the ocean lobby!";
-        QTest::newRow("server refuses") << true << "Bubbles" << 401 << "Bubbles"
-                                        << "Token expired";
-        QTest::newRow("plugin fails") << false << "" << 200 << ""
-                                      << "Google: cancelled by user";
+        // The server's and the plugin's own words go to the console; the player reads one
+        // line in their language.
+        const QString failed =
+            QStringLiteral("Google sign-in didn't work this time. Try again, or play as a guest!");
+        QTest::newRow("server refuses") << true << "Bubbles" << 401 << "Bubbles" << failed;
+        QTest::newRow("plugin fails") << false << "" << 200 << "" << failed;
     }
 
     void plugin_sign_in() {
@@ -578,8 +580,21 @@ private Q_SLOTS:
             QCOMPARE(auth->google_message_color(), QColor::fromRgbF(1.0f, 0.48f, 0.48f));
             QVERIFY(opened.isEmpty());
             QVERIFY(auth->google_continue_enabled());
+            QVERIFY(!auth->gate()->visible());
             return;
         }
+        // The browser is outside the game: a grown-up answers a sum first. A wrong answer asks
+        // a new sum and opens nothing; the right one goes on.
+        ParentalGate& gate = *auth->gate();
+        QVERIFY(gate.visible());
+        QVERIFY(opened.isEmpty());
+        gate.set_answer(QString::number(gate.first() + gate.second() + 1));
+        gate.press_check();
+        QVERIFY(gate.visible());
+        QVERIFY(opened.isEmpty());
+        gate.set_answer(QString::number(gate.first() + gate.second()));
+        gate.press_check();
+        QVERIFY(!gate.visible());
         // The browser step fails here: the form says so in red and stays open for another try.
         QTRY_VERIFY_WITH_TIMEOUT(auth->google_continue_enabled(), 3000);
         QVERIFY(auth->google_form_visible());
@@ -613,6 +628,7 @@ private Q_SLOTS:
         late.delay_ms = 300;
         rig.server.route("POST /api/auth/firebase-login", late);
         auto auth = rig.auth();
+        auth->setProperty("web_client_id", QStringLiteral("web-client-7"));
         auth->google_sign_in();
         QTRY_VERIFY_WITH_TIMEOUT(
             rig.server.last(QStringLiteral("/api/auth/firebase-login")).has_value(), 3000);

@@ -588,9 +588,11 @@ private Q_SLOTS:
         modal._on_confirm_code();
         QVERIFY(modal.visible());
         QCOMPARE(_nm->current_invite_code, QStringLiteral("before"));
+        // A code joins with no room id; the modal waits for the answer instead of closing.
         modal.set_code(QStringLiteral(" c123 "));
         modal._on_confirm_code();
-        QVERIFY(!modal.visible());
+        QVERIFY(modal.visible());
+        QVERIFY(modal.waiting());
         QCOMPARE(_nm->current_invite_code, QStringLiteral("C123"));
     }
 

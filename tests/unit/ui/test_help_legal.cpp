@@ -322,11 +322,25 @@ void TestHelpLegal::deletion_request_opens_mail_and_stays() {
     });
     _net->nickname = QStringLiteral("Nemo");
     _m->open(3);
+    // The mail client is outside the game: a grown-up answers a sum first.
     _m->request_deletion();
+    ParentalGate& gate = *_m->gate();
+    QVERIFY(gate.visible());
+    QVERIFY(opened.isEmpty());
+    gate.set_answer(QString::number(gate.first() + gate.second() - 1));
+    gate.press_check();
+    QVERIFY(opened.isEmpty());
+    QVERIFY(gate.visible());
+    gate.set_answer(QString::number(gate.first() + gate.second()));
+    gate.press_check();
     QCOMPARE(opened.size(), 1);
     QCOMPARE(opened[0], _m->deletion_url());
     QVERIFY(_m->visible());
     QCOMPARE(_m->current_tab(), 3);
+    // Cancelling the check sends nothing.
+    _m->request_deletion();
+    gate.press_cancel();
+    QCOMPARE(opened.size(), 1);
 }
 
 void TestHelpLegal::layout_in_a_window() {
