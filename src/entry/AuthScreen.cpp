@@ -224,10 +224,11 @@ void AuthScreen::_set_texts() {
     }
     if (_guest_enabled && !_proceeding) {
         _guest_text = _t("auth_play_btn");
-        // Only the ready line is said again; a status under way (a Google sign-in, its error)
-        // stays until something new happens.
-        if (_status_key == QLatin1String("auth_status_ready")) {
-            _set_status_key("auth_status_ready", STATUS_DEFAULT);
+        // The status line is said again in the new language, not reset: a Google sign-in under
+        // way, or its error, stays until something new happens.
+        if (!_status_key.isEmpty()) {
+            const QByteArray key = _status_key.toLatin1();
+            _set_status_key(key.constData(), _status_color);
         }
     }
     if (!_inspected.isEmpty() && fish()) {

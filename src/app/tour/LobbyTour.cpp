@@ -601,7 +601,9 @@ const TourStateRegistration signed_in_again_state{
          MainMenu* menu = lobby(t);
          NetworkManager& network = t.services().network();
          const QString before = network.jwt_token;
-         if (!menu || !t.click(QStringLiteral("SignInAgainBtn"))) {
+         // The pointer leaves the bell of the state before, so its hint goes.
+         if (!menu || !t.hover(QStringLiteral("RoomsScroll")) ||
+             !t.click(QStringLiteral("SignInAgainBtn"))) {
              return false;
          }
          for (int waited = 0; network.jwt_token == before && waited < 8000; waited += 50) {
