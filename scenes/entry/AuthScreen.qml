@@ -49,7 +49,7 @@ Item {
             width: root.px(62)
             height: root.px(50)
             text: controller.sound_icon
-            fontSize: root.px(22)
+            fontSize: KidsUITheme.text_px(22, root.unit)
             leftPadding: 4
             rightPadding: 4
             coloring: KidsUITheme.ACCENT
@@ -60,7 +60,7 @@ Item {
             width: root.px(176)
             height: root.px(50)
             text: controller.texts.lang_btn_auth || ""
-            fontSize: root.px(18)
+            fontSize: KidsUITheme.text_px(18, root.unit)
             coloring: KidsUITheme.ACCENT
             onClicked: controller.toggle_language()
         }
@@ -107,13 +107,19 @@ Item {
         spacing: root.px(12)
         ToyPanel {
             anchors.verticalCenter: parent.verticalCenter
-            panelStyle: KidsUITheme.pill_box(Qt.rgba(0.02, 0.12, 0.3, 0.8), Qt.rgba(0.3, 0.9, 0.55, 1))
+            // The pill's rim tells the state at a glance: green online, red offline, blue asking.
+            panelStyle: KidsUITheme.pill_box(Qt.rgba(0.02, 0.12, 0.3, 0.8),
+                                             controller.server_state === AuthScreen.SERVER_ONLINE
+                                                 ? Qt.rgba(0.3, 0.9, 0.55, 1)
+                                                 : controller.server_state === AuthScreen.SERVER_OFFLINE
+                                                     ? Qt.rgba(1.0, 0.45, 0.45, 1)
+                                                     : Qt.rgba(0.45, 0.8, 1.0, 1))
             contentItem: Text {
                 objectName: "ServerStatusBadge"
-                text: controller.texts.auth_server_online || ""
+                text: controller.server_text
                 color: "white"
                 font.family: KidsUITheme.FONT_FAMILY
-                font.pixelSize: root.px(14)
+                font.pixelSize: KidsUITheme.text_px(14, root.unit)
                 font.bold: true
             }
         }
@@ -121,7 +127,7 @@ Item {
             objectName: "AuthFaqBtn"
             height: root.px(44)
             text: "❓ " + (controller.texts.auth_faq_btn || "")
-            fontSize: root.px(16)
+            fontSize: KidsUITheme.text_px(16, root.unit)
             coloring: KidsUITheme.ACCENT
             onClicked: controller.open_faq()
         }
@@ -129,7 +135,7 @@ Item {
             objectName: "AuthLegalBtn"
             height: root.px(44)
             text: "📜 " + (controller.texts.auth_legal_btn || "")
-            fontSize: root.px(16)
+            fontSize: KidsUITheme.text_px(16, root.unit)
             coloring: KidsUITheme.ACCENT
             onClicked: controller.open_legal()
         }
@@ -160,5 +166,24 @@ Item {
     HelpLegalModal {
         id: helpModal
         z: 60
+    }
+
+    // Before the browser opens for Google, a grown-up answers.
+    ParentalGate {
+        gate: controller.gate
+        unit: root.unit
+        z: 70
+    }
+
+    // Escape closes the grown-up check, the Google form or the help modal, topmost first.
+    Shortcut {
+        sequences: [StandardKey.Cancel]
+        context: Qt.WindowShortcut
+        enabled: root.visible
+        onActivated: {
+            if (controller.press_escape() || !helpModal.visible) return
+            if (helpModal.controller.gate.visible) helpModal.controller.gate.press_cancel()
+            else helpModal.close()
+        }
     }
 }

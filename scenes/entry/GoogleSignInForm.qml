@@ -44,7 +44,7 @@ Rectangle {
                 text: root.auth.texts.auth_google_modal_desc || ""
                 color: Qt.rgba(0.85, 0.94, 1.0, 1)
                 font.family: KidsUITheme.FONT_FAMILY
-                font.pixelSize: root.px(15)
+                font.pixelSize: KidsUITheme.text_px(15, root.unit)
                 font.bold: true
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
@@ -56,7 +56,7 @@ Rectangle {
                 height: root.px(50)
                 text: root.auth.google_email
                 placeholderText: root.auth.texts.auth_google_email_ph || ""
-                font.pixelSize: root.px(18)
+                font.pixelSize: KidsUITheme.text_px(18, root.unit)
                 inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
                 normalStyle: KidsUITheme.input_box(Qt.rgba(0.03, 0.15, 0.34, 0.95), Qt.rgba(0.3, 0.88, 1.0, 1))
                 focusStyle: KidsUITheme.input_box(Qt.rgba(0.04, 0.19, 0.4, 0.97), Qt.rgba(1.0, 0.84, 0.28, 1))
@@ -76,7 +76,7 @@ Rectangle {
                 text: root.auth.google_nick
                 maximumLength: 24
                 placeholderText: root.auth.texts.auth_google_nick_ph || ""
-                font.pixelSize: root.px(18)
+                font.pixelSize: KidsUITheme.text_px(18, root.unit)
                 normalStyle: KidsUITheme.input_box(Qt.rgba(0.03, 0.15, 0.34, 0.95), Qt.rgba(0.3, 0.88, 1.0, 1))
                 focusStyle: KidsUITheme.input_box(Qt.rgba(0.04, 0.19, 0.4, 0.97), Qt.rgba(1.0, 0.84, 0.28, 1))
                 onTextEdited: root.auth.google_nick = text
@@ -87,7 +87,7 @@ Rectangle {
                 text: root.auth.google_message
                 color: root.auth.google_message_color
                 font.family: KidsUITheme.FONT_FAMILY
-                font.pixelSize: root.px(15)
+                font.pixelSize: KidsUITheme.text_px(15, root.unit)
                 font.bold: true
                 wrapMode: Text.WordWrap
                 horizontalAlignment: Text.AlignHCenter
@@ -100,7 +100,7 @@ Rectangle {
                     height: root.px(52)
                     width: root.px(170)
                     text: root.auth.texts.btn_cancel || ""
-                    fontSize: root.px(18)
+                    fontSize: KidsUITheme.text_px(18, root.unit)
                     coloring: KidsUITheme.CANCEL
                     onClicked: root.auth.google_cancel()
                 }
@@ -109,7 +109,7 @@ Rectangle {
                     height: root.px(52)
                     width: root.px(290)
                     text: root.auth.texts.auth_google_confirm || ""
-                    fontSize: root.px(18)
+                    fontSize: KidsUITheme.text_px(18, root.unit)
                     enabled: root.auth.google_continue_enabled
                     coloring: KidsUITheme.SIGN_IN_GO
                     onClicked: root.auth.google_continue()

@@ -29,29 +29,32 @@ Column {
             text: root.auth.texts.auth_subtitle || ""
             color: "white"
             font.family: KidsUITheme.FONT_FAMILY
-            font.pixelSize: root.px(16)
+            font.pixelSize: KidsUITheme.text_px(16, root.unit)
             font.bold: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
         }
     }
     Item { width: 1; height: root.px(2) }
+    // Left out where this build cannot sign in with Google; the guest side then stands alone.
     ToyButton {
         objectName: "GoogleLoginButton"
+        visible: root.auth.google_available
         width: parent.width
         height: root.px(54)
         text: "🔵  " + (root.auth.texts.auth_google_btn || "")
         buttonStyle: root.auth.google_button_style
-        fontSize: root.px(19)
+        fontSize: KidsUITheme.text_px(19, root.unit)
         onClicked: root.auth.google_sign_in()
     }
     Text {
         objectName: "OrLabel"
+        visible: root.auth.google_available
         width: parent.width
         text: root.auth.texts.auth_or_guest || ""
         color: Qt.rgba(0.78, 0.92, 1.0, 1)
         font.family: KidsUITheme.FONT_FAMILY
-        font.pixelSize: root.px(14)
+        font.pixelSize: KidsUITheme.text_px(14, root.unit)
         font.bold: true
         font.letterSpacing: 1
         horizontalAlignment: Text.AlignHCenter
@@ -62,7 +65,7 @@ Column {
         text: root.auth.texts.auth_nick_label || ""
         color: "white"
         font.family: KidsUITheme.FONT_FAMILY
-        font.pixelSize: root.px(16)
+        font.pixelSize: KidsUITheme.text_px(16, root.unit)
         font.bold: true
         elide: Text.ElideRight
     }
@@ -76,7 +79,7 @@ Column {
             height: root.px(52)
             text: root.auth.nickname
             placeholderText: root.auth.texts.auth_nick_placeholder || ""
-            font.pixelSize: root.px(19)
+            font.pixelSize: KidsUITheme.text_px(19, root.unit)
             maximumLength: 24
             normalStyle: KidsUITheme.input_box(Qt.rgba(0.03, 0.15, 0.34, 0.95), Qt.rgba(0.3, 0.88, 1.0, 1))
             focusStyle: KidsUITheme.input_box(Qt.rgba(0.04, 0.19, 0.4, 0.97), Qt.rgba(1.0, 0.84, 0.28, 1))
@@ -89,7 +92,7 @@ Column {
             width: root.px(60)
             height: root.px(52)
             text: "🎲"
-            fontSize: root.px(22)
+            fontSize: KidsUITheme.text_px(22, root.unit)
             leftPadding: 4
             rightPadding: 4
             coloring: KidsUITheme.PRIMARY
@@ -103,7 +106,7 @@ Column {
         height: root.px(62)
         text: root.auth.guest_button_text
         enabled: root.auth.guest_enabled
-        fontSize: root.px(23)
+        fontSize: KidsUITheme.text_px(23, root.unit)
         coloring: KidsUITheme.SIGN_IN_GO
         transformOrigin: Item.Center
         SequentialAnimation on scale {
@@ -122,7 +125,7 @@ Column {
             text: root.auth.status_text
             color: root.auth.status_color
             font.family: KidsUITheme.FONT_FAMILY
-            font.pixelSize: root.px(15)
+            font.pixelSize: KidsUITheme.text_px(15, root.unit)
             font.bold: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap

@@ -60,7 +60,7 @@ Column {
         objectName: "PickHint"
         width: parent.width
         text: root.auth.pick_hint
-        titleStyle: KidsUITheme.title_style(Qt.rgba(1.0, 0.95, 0.72, 1), "black", root.px(15))
+        titleStyle: KidsUITheme.title_style(Qt.rgba(1.0, 0.95, 0.72, 1), "black", KidsUITheme.text_px(15, root.unit))
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
     }
@@ -76,7 +76,7 @@ Column {
                 height: root.px(52)
                 text: (modelData.locked ? "🔒 " : "") + modelData.text
                 buttonStyle: modelData.style
-                fontSize: root.px(17)
+                fontSize: KidsUITheme.text_px(17, root.unit)
                 leftPadding: root.px(8)
                 rightPadding: root.px(8)
                 onClicked: root.auth.pick_starter(modelData.fish_id)

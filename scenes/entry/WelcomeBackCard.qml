@@ -23,7 +23,7 @@ ToyPanel {
             objectName: "WelcomeFish"
             anchors.horizontalCenter: parent.horizontalCenter
             text: "🐠"
-            font.pixelSize: root.px(64)
+            font.pixelSize: KidsUITheme.text_px(64, root.unit)
             transform: Translate { id: bob }
             SequentialAnimation {
                 running: root.auth.welcome_visible

@@ -190,4 +190,10 @@ Item {
             }
         }
     }
+
+    // Before the deletion mail leaves the game, a grown-up answers.
+    ParentalGate {
+        gate: ctl.gate
+        unit: Math.max(0.75, Math.min(root.width / 1280, root.height / 720))
+    }
 }

@@ -11,17 +11,22 @@ T.Button {
     property int radius: 20
     property var buttonStyle: KidsUITheme.coloring_style(coloring, radius)
     property int fontSize: 20
-    property int minimumFontSize: 11
+    property int minimumFontSize: 14
+    // Drawn like an enabled button but answers nothing: no hover light, no pressed look, no
+    // click (the market's EQUIPPED).
+    property bool inert: false
 
     readonly property var currentStyle: !enabled ? buttonStyle.disabled
+                                      : inert ? buttonStyle.normal
                                       : down ? buttonStyle.pressed
                                       : hovered ? buttonStyle.hover : buttonStyle.normal
     readonly property color textColor: !enabled ? buttonStyle.text_disabled
+                                     : inert ? buttonStyle.text_normal
                                      : down ? buttonStyle.text_pressed
                                      : hovered ? buttonStyle.text_hover : buttonStyle.text_normal
 
     focusPolicy: Qt.NoFocus
-    hoverEnabled: true
+    hoverEnabled: !inert
     leftPadding: currentStyle.border_width + currentStyle.margin_left
     rightPadding: currentStyle.border_width + currentStyle.margin_right
     topPadding: currentStyle.border_width + currentStyle.margin_top

@@ -32,7 +32,11 @@ T.TextField {
         width: root.width - root.leftPadding - root.rightPadding
         height: root.height - root.topPadding - root.bottomPadding
         text: root.placeholderText
-        font: root.font
+        // The hint reads as written, even where the field shows what is typed in capitals.
+        font.family: root.font.family
+        font.pixelSize: root.font.pixelSize
+        font.bold: root.font.bold
+        font.capitalization: Font.MixedCase
         color: root.placeholderColor
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight

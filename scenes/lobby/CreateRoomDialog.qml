@@ -1,6 +1,5 @@
 // The create-room modal: the room's name, its bots and the friends-only switch.
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Gillwick.Ui
 import Gillwick.Lobby
@@ -30,7 +29,7 @@ LobbyDim {
                     objectName: "RoomNameInput"
                     Layout.fillWidth: true
                     maximumLength: 32
-                    font.pixelSize: 18 * root.unit
+                    font.pixelSize: KidsUITheme.text_px(18, root.unit)
                     placeholderText: root.modal.texts.create_name_placeholder || ""
                     text: root.modal.room_name
                     onTextEdited: root.modal.room_name = text
@@ -38,7 +37,7 @@ LobbyDim {
                 ToyButton {
                     objectName: "RandomRoomBtn"
                     coloring: KidsUITheme.ACCENT
-                    fontSize: 17 * root.unit
+                    fontSize: KidsUITheme.text_px(17, root.unit)
                     text: "🎲 " + (root.modal.texts.create_random_btn || "")
                     onClicked: root.modal.press_random()
                 }
@@ -46,9 +45,10 @@ LobbyDim {
             RowLayout {
                 spacing: 10 * root.unit
                 LobbyLabel { unit: root.unit; objectName: "BotPrompt"; text: root.modal.texts.create_bot_prompt || "" }
-                Slider {
+                ToySlider {
                     objectName: "BotSlider"
                     Layout.fillWidth: true
+                    unit: root.unit
                     from: 0; to: 24; stepSize: 1
                     value: root.modal.bot_value
                     onMoved: root.modal.bot_value = value
@@ -71,7 +71,7 @@ LobbyDim {
                         visible: root.modal.private_checked
                         text: "✔"
                         color: "white"
-                        font.pixelSize: 20 * root.unit
+                        font.pixelSize: KidsUITheme.text_px(20, root.unit)
                         font.bold: true
                     }
                 }
@@ -87,7 +87,7 @@ LobbyDim {
                     objectName: "CancelBtn"
                     Layout.preferredWidth: 170 * root.unit
                     coloring: KidsUITheme.CANCEL
-                    fontSize: 18 * root.unit
+                    fontSize: KidsUITheme.text_px(18, root.unit)
                     text: root.modal.texts.btn_cancel || ""
                     onClicked: root.modal.press_cancel()
                 }
@@ -95,7 +95,7 @@ LobbyDim {
                     objectName: "ConfirmBtn"
                     Layout.preferredWidth: 200 * root.unit
                     coloring: KidsUITheme.GO
-                    fontSize: 18 * root.unit
+                    fontSize: KidsUITheme.text_px(18, root.unit)
                     text: root.modal.texts.create_confirm || ""
                     onClicked: root.modal._on_confirm_create_room()
                 }

@@ -31,11 +31,11 @@ ToyPanel {
                 text: root.card.name_text
                 color: "white"
                 font.family: KidsUITheme.FONT_FAMILY
-                font.pixelSize: 21 * root.unit
+                font.pixelSize: KidsUITheme.text_px(21, root.unit)
                 font.bold: true
                 // Long names shrink to fit rather than lose letters.
                 fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: 12
+                minimumPixelSize: KidsUITheme.MIN_TEXT_PX
             }
             ToyPanel {
                 objectName: "RarityPill"
@@ -49,7 +49,7 @@ ToyPanel {
                     text: root.card.badge_text
                     color: "white"
                     font.family: KidsUITheme.FONT_FAMILY
-                    font.pixelSize: 13 * root.unit
+                    font.pixelSize: KidsUITheme.text_px(13, root.unit)
                     font.bold: true
                 }
             }
@@ -78,14 +78,17 @@ ToyPanel {
             Text {
                 objectName: "DescLabel"
                 Layout.fillWidth: true
-                Layout.preferredHeight: 70 * root.unit
+                // Four lines at the smallest readable size fit, however small the window.
+                Layout.preferredHeight: Math.max(76, 70 * root.unit)
                 text: root.card.desc_text
                 color: Qt.rgba(0.85, 0.94, 1, 0.95)
                 font.family: KidsUITheme.FONT_FAMILY
-                font.pixelSize: 14 * root.unit
+                font.pixelSize: KidsUITheme.text_px(14, root.unit)
                 wrapMode: Text.WordWrap
                 fontSizeMode: Text.Fit
-                minimumPixelSize: 10
+                minimumPixelSize: KidsUITheme.MIN_TEXT_PX
+                maximumLineCount: 4
+                elide: Text.ElideRight
                 verticalAlignment: Text.AlignVCenter
             }
         }
@@ -106,7 +109,7 @@ ToyPanel {
                     text: modelData.label
                     color: "white"
                     font.family: KidsUITheme.FONT_FAMILY
-                    font.pixelSize: 13 * root.unit
+                    font.pixelSize: KidsUITheme.text_px(13, root.unit)
                     font.bold: true
                 }
             }
@@ -130,7 +133,7 @@ ToyPanel {
             text: root.card.ability_text
             color: Qt.rgba(1, 0.9, 0.45, 1)
             font.family: KidsUITheme.FONT_FAMILY
-            font.pixelSize: 14 * root.unit
+            font.pixelSize: KidsUITheme.text_px(14, root.unit)
             font.bold: true
             elide: Text.ElideRight
         }
@@ -140,7 +143,7 @@ ToyPanel {
             text: root.card.expiry_text
             color: root.card.expiry_color
             font.family: KidsUITheme.FONT_FAMILY
-            font.pixelSize: 13 * root.unit
+            font.pixelSize: KidsUITheme.text_px(13, root.unit)
             font.bold: true
             wrapMode: Text.WordWrap
             maximumLineCount: 2
@@ -150,13 +153,13 @@ ToyPanel {
             objectName: "ActionButton"
             Layout.fillWidth: true
             Layout.preferredHeight: 48 * root.unit
-            fontSize: 17 * root.unit
+            fontSize: KidsUITheme.text_px(17, root.unit)
             coloring: root.card.action_role === "green" ? KidsUITheme.GO
                     : root.card.action_role === "blue" ? KidsUITheme.ACCENT : KidsUITheme.PRIMARY
             text: root.card.action_text
             // EQUIPPED cannot be pressed but keeps its colours.
-            enabled: true
-            onClicked: root.card.press_action()
+            inert: !root.card.action_enabled
+            onClicked: if (!inert) root.card.press_action()
         }
     }
 }

@@ -33,7 +33,7 @@ LobbyDim {
             LobbyLabel {
                 unit: root.unit
                 Layout.fillWidth: true
-                font.pixelSize: 16 * root.unit
+                font.pixelSize: KidsUITheme.text_px(16, root.unit)
                 font.bold: false
                 text: root.form.texts.auth_google_modal_desc || ""
             }
@@ -41,7 +41,7 @@ LobbyDim {
                 id: googleEmail
                 objectName: "GoogleEmailInput"
                 Layout.fillWidth: true
-                font.pixelSize: 18 * root.unit
+                font.pixelSize: KidsUITheme.text_px(18, root.unit)
                 placeholderText: root.form.texts.auth_google_email_ph || ""
                 text: root.form.email
                 onTextEdited: root.form.email = text
@@ -51,7 +51,7 @@ LobbyDim {
                 objectName: "GoogleNickInput"
                 Layout.fillWidth: true
                 maximumLength: 24
-                font.pixelSize: 18 * root.unit
+                font.pixelSize: KidsUITheme.text_px(18, root.unit)
                 placeholderText: root.form.texts.auth_google_nick_ph || ""
                 text: root.form.nick
                 onTextEdited: root.form.nick = text
@@ -61,7 +61,7 @@ LobbyDim {
                 objectName: "GoogleFormMessage"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 16 * root.unit
+                font.pixelSize: KidsUITheme.text_px(16, root.unit)
                 color: root.form.message_color
                 text: root.form.message
             }
@@ -72,7 +72,7 @@ LobbyDim {
                     objectName: "GoogleCancelBtn"
                     Layout.preferredWidth: 170 * root.unit
                     coloring: KidsUITheme.CANCEL
-                    fontSize: 18 * root.unit
+                    fontSize: KidsUITheme.text_px(18, root.unit)
                     text: root.form.texts.btn_cancel || ""
                     onClicked: root.form.press_cancel()
                 }
@@ -80,7 +80,7 @@ LobbyDim {
                     objectName: "GoogleContinueBtn"
                     Layout.preferredWidth: 260 * root.unit
                     coloring: KidsUITheme.ACCENT
-                    fontSize: 18 * root.unit
+                    fontSize: KidsUITheme.text_px(18, root.unit)
                     enabled: root.form.continue_enabled
                     text: root.form.texts.auth_google_confirm || ""
                     onClicked: root.form.press_continue()

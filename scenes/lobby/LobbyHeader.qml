@@ -1,6 +1,5 @@
 // The lobby's header: the logo, sound, the bell, who is online, help and the profile card.
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Gillwick.Ui
 import Gillwick.Lobby as Lobby
@@ -22,40 +21,54 @@ RowLayout {
         objectName: "LogoFrame"
         Layout.preferredHeight: 70 * root.unit
         Layout.preferredWidth: 230 * root.unit
-        leftPadding: 6 * root.unit
-        rightPadding: 6 * root.unit
-        topPadding: 6 * root.unit
-        bottomPadding: 6 * root.unit
+        leftPadding: 5 * root.unit
+        rightPadding: 5 * root.unit
+        topPadding: 4 * root.unit
+        bottomPadding: 4 * root.unit
         panelStyle: KidsUITheme.card_box(Qt.rgba(0.04, 0.18, 0.4, 0.9),
                                          Qt.rgba(0.4, 0.85, 1.0, 1), 20, 3, 6)
+        // The wide lockup (fish and name side by side) fills the low frame.
         Image {
+            objectName: "LogoImage"
             anchors.fill: parent
-            source: "qrc:/assets/ui/gillwick_logo.svg"
-            sourceSize: Qt.size(460, 140)
+            source: "qrc:/assets/ui/gillwick_logo_wide.svg"
+            // Drawn once at twice the largest frame it gets, so it stays sharp when scaled.
+            sourceSize: Qt.size(1320, 400)
             fillMode: Image.PreserveAspectFit
+            smooth: true
         }
     }
     Item { Layout.fillWidth: true }
-    ToyButton {
+    // Icon buttons keep only a little padding, so the icon and the count keep their size.
+    component HeaderIconButton: ToyButton {
+        Layout.preferredHeight: 56 * root.unit
+        leftPadding: 6 * root.unit
+        rightPadding: 6 * root.unit
+        topPadding: 2
+        bottomPadding: 2
+    }
+    HeaderIconButton {
         objectName: "SoundBtn"
         Layout.preferredWidth: 64 * root.unit
-        Layout.preferredHeight: 56 * root.unit
-        minimumFontSize: 20
         buttonStyle: root.menu.muted ? KidsUITheme.coloring_style(KidsUITheme.DANGER) : root.utilityStyle
-        fontSize: 24 * root.unit
+        fontSize: Math.max(22, 26 * root.unit)
         text: root.menu.sound_text
         onClicked: root.menu.press_sound()
     }
-    ToyButton {
+    HeaderIconButton {
+        id: bellBtn
         objectName: "NotifBellBtn"
-        Layout.preferredWidth: 86 * root.unit
-        Layout.preferredHeight: 56 * root.unit
+        Layout.preferredWidth: Math.max(86 * root.unit, implicitContentWidth + leftPadding + rightPadding)
         buttonStyle: root.utilityStyle
-        fontSize: 22 * root.unit
+        fontSize: Math.max(20, 24 * root.unit)
         text: root.menu.notifications.bell_text
-        ToolTip.visible: hovered
-        ToolTip.text: root.menu.texts.header_notif_tooltip || ""
         onClicked: root.menu.press_bell()
+        ToyTooltip {
+            objectName: "NotifBellTooltip"
+            unit: root.unit
+            visible: bellBtn.hovered
+            text: root.menu.texts.header_notif_tooltip || ""
+        }
     }
     ToyPanel {
         objectName: "OnlineUsersBadge"
@@ -74,14 +87,14 @@ RowLayout {
                 text: root.menu.online_text
                 color: "white"
                 font.family: KidsUITheme.FONT_FAMILY
-                font.pixelSize: 18 * root.unit
+                font.pixelSize: KidsUITheme.text_px(18, root.unit)
                 font.bold: true
             }
-            Text {
+            LinkStatusIcon {
                 objectName: "ServerStatusIcon"
-                text: root.menu.status_icon
-                color: root.menu.server_connected ? Qt.rgba(0.4, 1.0, 0.55, 1) : Qt.rgba(1.0, 0.78, 0.25, 1)
-                font.pixelSize: 18 * root.unit
+                Layout.alignment: Qt.AlignVCenter
+                connected: root.menu.server_connected
+                unit: root.unit
             }
         }
     }
@@ -89,8 +102,10 @@ RowLayout {
         objectName: "FaqBtn"
         Layout.preferredHeight: 56 * root.unit
         Layout.preferredWidth: 80 * root.unit
+        leftPadding: 8 * root.unit
+        rightPadding: 8 * root.unit
         buttonStyle: root.utilityStyle
-        fontSize: 18 * root.unit
+        fontSize: KidsUITheme.text_px(18, root.unit)
         text: root.menu.texts.header_faq_btn || ""
         onClicked: root.menu.press_faq()
     }
@@ -134,7 +149,7 @@ RowLayout {
                     text: root.menu.nickname_text
                     color: "white"
                     font.family: KidsUITheme.FONT_FAMILY
-                    font.pixelSize: 18 * root.unit
+                    font.pixelSize: KidsUITheme.text_px(18, root.unit)
                     font.bold: true
                     elide: Text.ElideRight
                 }
@@ -151,7 +166,7 @@ RowLayout {
                         text: root.menu.level_text
                         color: "white"
                         font.family: KidsUITheme.FONT_FAMILY
-                        font.pixelSize: 14 * root.unit
+                        font.pixelSize: KidsUITheme.text_px(14, root.unit)
                         font.bold: true
                     }
                 }
@@ -160,7 +175,7 @@ RowLayout {
                 objectName: "DropdownArrow"
                 text: root.menu.profile.arrow
                 color: Qt.rgba(1, 0.9, 0.5, 1)
-                font.pixelSize: 18 * root.unit
+                font.pixelSize: KidsUITheme.text_px(18, root.unit)
             }
         }
         MouseArea {

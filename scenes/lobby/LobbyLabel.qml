@@ -7,8 +7,7 @@ Text {
 
     color: "white"
     font.family: KidsUITheme.FONT_FAMILY
-    // Half sizes go up, so 18 at three quarters is 14.
-    font.pixelSize: Math.round(18 * unit)
+    font.pixelSize: KidsUITheme.text_px(18, unit)
     font.bold: true
     wrapMode: Text.WordWrap
 }

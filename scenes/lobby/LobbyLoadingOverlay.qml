@@ -40,7 +40,7 @@ Rectangle {
                 objectName: "LoadingTitle"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 24 * root.unit
+                font.pixelSize: KidsUITheme.text_px(24, root.unit)
                 text: root.overlay.title
             }
             LobbyLabel {
@@ -48,7 +48,7 @@ Rectangle {
                 objectName: "LoadingSubtitle"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 16 * root.unit
+                font.pixelSize: KidsUITheme.text_px(16, root.unit)
                 font.bold: false
                 text: root.overlay.subtitle
             }

@@ -14,12 +14,21 @@ RowLayout {
     required property var marketTabStyle
 
     spacing: 10 * root.unit
+    // Both tabs are as wide as the wider label needs, so neither text shrinks below the other.
+    readonly property real tabWidth: Math.max(230 * root.unit,
+                                              roomsTab.implicitContentWidth + 2 * tabPadding + 8,
+                                              fishTabBtn.implicitContentWidth + 2 * tabPadding + 8)
+    readonly property real tabPadding: 12 * root.unit
+    readonly property real actionPadding: 12 * root.unit
 
     ToyButton {
+        id: roomsTab
         objectName: "RoomsTabBtn"
-        Layout.preferredWidth: 230 * root.unit
+        leftPadding: root.tabPadding
+        rightPadding: root.tabPadding
+        Layout.preferredWidth: root.tabWidth
         Layout.preferredHeight: 56 * root.unit
-        fontSize: 20 * root.unit
+        fontSize: KidsUITheme.text_px(20, root.unit)
         buttonStyle: root.menu.current_tab === 0 ? root.goldTabStyle
                                                  : KidsUITheme.coloring_style(KidsUITheme.INACTIVE_TAB)
         text: "🌊 " + (root.menu.texts.tab_rooms || "")
@@ -28,9 +37,11 @@ RowLayout {
     ToyButton {
         id: fishTabBtn
         objectName: "FishTabBtn"
-        Layout.preferredWidth: 230 * root.unit
+        leftPadding: root.tabPadding
+        rightPadding: root.tabPadding
+        Layout.preferredWidth: root.tabWidth
         Layout.preferredHeight: 56 * root.unit
-        fontSize: 20 * root.unit
+        fontSize: KidsUITheme.text_px(20, root.unit)
         buttonStyle: root.menu.current_tab === 1 ? root.marketTabStyle
                                                  : KidsUITheme.coloring_style(KidsUITheme.INACTIVE_TAB)
         text: "🐠 " + (root.menu.texts.tab_market || "")
@@ -50,7 +61,7 @@ RowLayout {
                 text: root.menu.texts.market_badge_new || ""
                 color: "white"
                 font.family: KidsUITheme.FONT_FAMILY
-                font.pixelSize: 13 * root.unit
+                font.pixelSize: KidsUITheme.text_px(13, root.unit)
                 font.bold: true
             }
             SequentialAnimation on scale {
@@ -68,18 +79,22 @@ RowLayout {
         ToyButton {
             objectName: "EnterCodeBtn"
             Layout.preferredHeight: 54 * root.unit
-            Layout.preferredWidth: 160 * root.unit
+            leftPadding: root.actionPadding
+            rightPadding: root.actionPadding
+            Layout.preferredWidth: Math.max(140 * root.unit, implicitWidth)
             coloring: KidsUITheme.ACCENT
-            fontSize: 18 * root.unit
+            fontSize: KidsUITheme.text_px(18, root.unit)
             text: "🔑 " + (root.menu.texts.rooms_code || "")
             onClicked: root.menu.code_modal.press_open()
         }
         ToyButton {
             objectName: "CreateRoomBtn"
             Layout.preferredHeight: 54 * root.unit
-            Layout.preferredWidth: 170 * root.unit
+            leftPadding: root.actionPadding
+            rightPadding: root.actionPadding
+            Layout.preferredWidth: Math.max(150 * root.unit, implicitWidth)
             coloring: KidsUITheme.PRIMARY
-            fontSize: 18 * root.unit
+            fontSize: KidsUITheme.text_px(18, root.unit)
             text: "🏝️ " + (root.menu.texts.rooms_create || "")
             onClicked: root.menu.create_modal.press_open()
         }
@@ -87,9 +102,11 @@ RowLayout {
             id: quickPlayBtn
             objectName: "QuickPlayBtn"
             Layout.preferredHeight: 58 * root.unit
-            Layout.preferredWidth: 200 * root.unit
+            leftPadding: root.actionPadding
+            rightPadding: root.actionPadding
+            Layout.preferredWidth: Math.max(190 * root.unit, implicitWidth)
             coloring: KidsUITheme.GO
-            fontSize: 22 * root.unit
+            fontSize: KidsUITheme.text_px(22, root.unit)
             text: root.menu.rooms.play_text
             enabled: root.menu.rooms.play_enabled
             onClicked: root.menu.rooms._on_quick_play()
@@ -105,9 +122,11 @@ RowLayout {
         objectName: "RefreshMarketBtn"
         visible: root.menu.current_tab === 1
         Layout.preferredHeight: 54 * root.unit
-        Layout.preferredWidth: 170 * root.unit
+        leftPadding: root.actionPadding
+        rightPadding: root.actionPadding
+        Layout.preferredWidth: Math.max(150 * root.unit, implicitWidth)
         buttonStyle: root.utilityStyle
-        fontSize: 18 * root.unit
+        fontSize: KidsUITheme.text_px(18, root.unit)
         text: "🔄 " + (root.menu.texts.rooms_refresh || "")
         onClicked: root.menu.market._refresh_market()
     }

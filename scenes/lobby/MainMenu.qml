@@ -65,20 +65,12 @@ Item {
         running: root.visible
     }
 
-    // Closes the dropdown on a press outside it and the profile card, and lets the press on.
-    PointHandler {
-        id: outsidePress
-        target: null
-        acceptedButtons: Qt.LeftButton
-        onActiveChanged: {
-            if (!active || !lobby.profile.visible) return
-            const p = point.scenePosition
-            const inside = (item) => {
-                const q = item.mapFromItem(null, p.x, p.y)
-                return q.x >= 0 && q.y >= 0 && q.x <= item.width && q.y <= item.height
-            }
-            if (!inside(dropdown) && !inside(header.profileCard)) lobby.profile._close_user_dropdown()
-        }
+    // Escape closes the topmost lobby layer, wherever the keyboard focus is.
+    Shortcut {
+        sequences: [StandardKey.Cancel]
+        context: Qt.WindowShortcut
+        enabled: root.visible
+        onActivated: lobby.press_escape()
     }
 
     // The page lists move under one lobby drag, the list of the page shown; no list moves under
@@ -167,6 +159,21 @@ Item {
         id: helpModal
         objectName: "HelpLegalModal"
     }
+    // While the dropdown is open, any press outside it and the profile card closes it first and
+    // then goes on to whatever lies beneath (the card's own tap toggles it).
+    MouseArea {
+        objectName: "DropdownOutsidePress"
+        anchors.fill: parent
+        visible: lobby.profile.visible
+        acceptedButtons: Qt.AllButtons
+        onPressed: (mouse) => {
+            const card = header.profileCard
+            const q = card.mapFromItem(root, mouse.x, mouse.y)
+            const onCard = q.x >= 0 && q.y >= 0 && q.x <= card.width && q.y <= card.height
+            if (!onCard) lobby.profile._close_user_dropdown()
+            mouse.accepted = false
+        }
+    }
     ProfileDropdownPanel {
         id: dropdown
         profile: lobby.profile
@@ -181,12 +188,32 @@ Item {
         mobile: root.mobile
         onScrollDragFinished: lobby.note_scroll_drag_ended()
     }
+    LogoutConfirmModal {
+        confirm: lobby.logout_confirm
+        unit: root.unit
+    }
+    SignInAgainModal {
+        card: lobby.sign_in_again
+        unit: root.unit
+    }
     GoogleLinkModal {
         form: lobby.google_form
         unit: root.unit
     }
+    // Before the browser opens for Google, a grown-up answers.
+    ParentalGate {
+        gate: lobby.gate
+        unit: root.unit
+    }
     LobbyLoadingOverlay {
         overlay: lobby.loading
+        unit: root.unit
+    }
+    LobbyNotice {
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 28 * root.unit
+        menu: lobby
         unit: root.unit
     }
 }

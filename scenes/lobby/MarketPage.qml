@@ -24,6 +24,7 @@ RowLayout {
     Connections {
         target: root.menu.market
         function onHero_fish_requested(fishId) { heroPreview.set_fish(fishId) }
+        function onScroll_to_top_requested() { fishScroll.scrollToTop() }
     }
 
     ToyPanel {
@@ -72,7 +73,7 @@ RowLayout {
                 color: "white"
                 horizontalAlignment: Text.AlignHCenter
                 font.family: KidsUITheme.FONT_FAMILY
-                font.pixelSize: 26 * root.unit
+                font.pixelSize: KidsUITheme.text_px(26, root.unit)
                 font.bold: true
                 elide: Text.ElideRight
             }
@@ -83,7 +84,7 @@ RowLayout {
                 color: Qt.rgba(1, 0.9, 0.45, 1)
                 horizontalAlignment: Text.AlignHCenter
                 font.family: KidsUITheme.FONT_FAMILY
-                font.pixelSize: 16 * root.unit
+                font.pixelSize: KidsUITheme.text_px(16, root.unit)
                 font.bold: true
                 wrapMode: Text.WordWrap
             }
@@ -103,7 +104,7 @@ RowLayout {
                         text: modelData.label
                         color: "white"
                         font.family: KidsUITheme.FONT_FAMILY
-                        font.pixelSize: 15 * root.unit
+                        font.pixelSize: KidsUITheme.text_px(15, root.unit)
                         font.bold: true
                     }
                 }
@@ -125,7 +126,7 @@ RowLayout {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 58 * root.unit
                 coloring: KidsUITheme.GO
-                fontSize: 22 * root.unit
+                fontSize: KidsUITheme.text_px(22, root.unit)
                 text: root.menu.rooms.market_play_text
                 enabled: root.menu.rooms.play_enabled
                 onClicked: root.menu.market.press_play()
@@ -157,7 +158,7 @@ RowLayout {
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
                 font.family: KidsUITheme.FONT_FAMILY
-                font.pixelSize: 17 * root.unit
+                font.pixelSize: KidsUITheme.text_px(17, root.unit)
                 font.bold: true
             }
         }
@@ -174,7 +175,7 @@ RowLayout {
                     objectName: modelData[0]
                     Layout.fillWidth: true
                     Layout.preferredHeight: 48 * root.unit
-                    fontSize: 17 * root.unit
+                    fontSize: KidsUITheme.text_px(17, root.unit)
                     buttonStyle: root.menu.market.selected_category === modelData[1]
                                       ? root.goldTabStyle : root.utilityStyle
                     text: root.menu.market.texts[modelData[2]] || ""
@@ -206,7 +207,7 @@ RowLayout {
                         required property var modelData
                         card: modelData
                         width: (fishGrid.width - (fishGrid.columns - 1) * fishGrid.spacing) / fishGrid.columns
-                        height: 330 * root.unit
+                        height: Math.max(300, 330 * root.unit)
                         unit: root.unit
                     }
                 }

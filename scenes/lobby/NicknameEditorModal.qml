@@ -46,7 +46,7 @@ LobbyDim {
                     objectName: "NewNickInput"
                     Layout.fillWidth: true
                     maximumLength: 24
-                    font.pixelSize: 20 * root.unit
+                    font.pixelSize: KidsUITheme.text_px(20, root.unit)
                     placeholderText: root.editor.texts.edit_nick_placeholder || ""
                     text: root.editor.text
                     onTextEdited: root.editor.text = text
@@ -55,14 +55,14 @@ LobbyDim {
                 ToyButton {
                     objectName: "ClearNickBtn"
                     coloring: KidsUITheme.DANGER
-                    fontSize: 16 * root.unit
+                    fontSize: KidsUITheme.text_px(16, root.unit)
                     text: root.editor.texts.edit_nick_clear || ""
                     onClicked: root.editor.press_clear()
                 }
                 ToyButton {
                     objectName: "RandomNickBtn"
                     coloring: KidsUITheme.ACCENT
-                    fontSize: 16 * root.unit
+                    fontSize: KidsUITheme.text_px(16, root.unit)
                     text: "🎲 " + (root.editor.texts.edit_nick_random || "")
                     onClicked: root.editor.press_random()
                 }
@@ -82,7 +82,7 @@ LobbyDim {
                     objectName: "CancelNickBtn"
                     Layout.preferredWidth: 170 * root.unit
                     coloring: KidsUITheme.CANCEL
-                    fontSize: 18 * root.unit
+                    fontSize: KidsUITheme.text_px(18, root.unit)
                     text: root.editor.texts.btn_cancel || ""
                     onClicked: root.editor.press_cancel()
                 }
@@ -90,7 +90,7 @@ LobbyDim {
                     objectName: "SaveNickBtn"
                     Layout.preferredWidth: 200 * root.unit
                     coloring: KidsUITheme.GO
-                    fontSize: 18 * root.unit
+                    fontSize: KidsUITheme.text_px(18, root.unit)
                     enabled: root.editor.save_enabled
                     text: root.editor.texts.edit_nick_save || ""
                     onClicked: root.editor._on_confirm_edit_nick()

@@ -33,7 +33,7 @@ LobbyDim {
                 unit: root.unit
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                font.pixelSize: 16 * root.unit
+                font.pixelSize: KidsUITheme.text_px(16, root.unit)
                 color: Qt.rgba(0.8, 0.94, 1, 1)
                 text: root.centre.texts.notif_subtitle || ""
             }
@@ -78,21 +78,21 @@ LobbyDim {
                                         Layout.fillWidth: true
                                         text: modelData.title
                                         color: Qt.rgba(1, 0.9, 0.35, 1)
-                                        font.pixelSize: 17 * root.unit
+                                        font.pixelSize: KidsUITheme.text_px(17, root.unit)
                                     }
                                     LobbyLabel {
                                         unit: root.unit
                                         Layout.fillWidth: true
                                         text: modelData.message
                                         font.bold: false
-                                        font.pixelSize: 15 * root.unit
+                                        font.pixelSize: KidsUITheme.text_px(15, root.unit)
                                     }
                                 }
                                 ToyButton {
                                     objectName: "NotificationJoinBtn"
                                     visible: modelData.room_id !== ""
                                     coloring: KidsUITheme.GO
-                                    fontSize: 16 * root.unit
+                                    fontSize: KidsUITheme.text_px(16, root.unit)
                                     text: root.centre.texts.room_join || ""
                                     onClicked: root.centre.press_join(modelData.room_id)
                                 }
@@ -108,7 +108,7 @@ LobbyDim {
                     objectName: "NotifMarkReadBtn"
                     Layout.preferredWidth: 200 * root.unit
                     coloring: KidsUITheme.ACCENT
-                    fontSize: 18 * root.unit
+                    fontSize: KidsUITheme.text_px(18, root.unit)
                     text: root.centre.texts.notif_mark_read || ""
                     onClicked: root.centre.press_mark_read()
                 }
@@ -116,7 +116,7 @@ LobbyDim {
                     objectName: "NotifCloseBtn"
                     Layout.preferredWidth: 170 * root.unit
                     coloring: KidsUITheme.PRIMARY
-                    fontSize: 18 * root.unit
+                    fontSize: KidsUITheme.text_px(18, root.unit)
                     text: root.centre.texts.close || ""
                     onClicked: root.centre.press_close()
                 }

@@ -15,7 +15,8 @@ ToyPanel {
     required property Item anchorItem
 
     visible: root.profile.visible
-    width: Math.max(270 * root.unit, root.anchorItem.width)
+    // Never narrower than 270 px, whatever the screen; wider with the card on larger screens.
+    width: Math.max(270, 300 * root.unit, root.anchorItem.width)
     x: root.anchorItem.mapToItem(parent, root.anchorItem.width, 0).x - width
     y: root.anchorItem.mapToItem(parent, 0, root.anchorItem.height).y + 8
     leftPadding: 12 * root.unit
@@ -27,8 +28,12 @@ ToyPanel {
 
     component MenuItemBtn: ToyButton {
         Layout.fillWidth: true
-        Layout.preferredHeight: 42 * root.unit
-        fontSize: 16 * root.unit
+        Layout.preferredHeight: Math.max(36, 42 * root.unit)
+        topPadding: 2
+        bottomPadding: 2
+        leftPadding: 10 * root.unit
+        rightPadding: 10 * root.unit
+        fontSize: KidsUITheme.text_px(16, root.unit)
         buttonStyle: root.utilityStyle
     }
 
@@ -49,15 +54,15 @@ ToyPanel {
                 spacing: 4 * root.unit
                 RowLayout {
                     Layout.fillWidth: true
-                    LobbyLabel { unit: root.unit; text: root.profile.level_line; font.pixelSize: 16 * root.unit }
+                    LobbyLabel { unit: root.unit; text: root.profile.level_line; font.pixelSize: KidsUITheme.text_px(16, root.unit) }
                     Item { Layout.fillWidth: true }
-                    LobbyLabel { unit: root.unit; text: root.profile.provider_line; font.pixelSize: 15 * root.unit }
+                    LobbyLabel { unit: root.unit; text: root.profile.provider_line; font.pixelSize: KidsUITheme.text_px(15, root.unit) }
                 }
                 LobbyLabel {
                     unit: root.unit
                     Layout.fillWidth: true
                     text: root.profile.stats_line
-                    font.pixelSize: 14 * root.unit
+                    font.pixelSize: KidsUITheme.text_px(14, root.unit)
                     color: Qt.rgba(0.85, 0.95, 1, 1)
                 }
                 ToyStatBar {
@@ -70,7 +75,7 @@ ToyPanel {
                 LobbyLabel {
                     unit: root.unit
                     text: root.profile.next_line
-                    font.pixelSize: 13 * root.unit
+                    font.pixelSize: KidsUITheme.text_px(13, root.unit)
                     color: Qt.rgba(0.75, 0.95, 0.8, 1)
                 }
             }
@@ -101,6 +106,7 @@ ToyPanel {
         MenuItemBtn { objectName: "DropdownTermsBtn"; text: "📜 " + root.profile.terms_text; onClicked: root.profile.press_terms() }
         MenuItemBtn {
             objectName: "DropdownGoogleBtn"
+            visible: root.profile.google_visible
             text: root.profile.google_text
             enabled: root.profile.google_enabled
             buttonStyle: KidsUITheme.coloring_style(KidsUITheme.ACCENT)

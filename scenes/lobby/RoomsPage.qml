@@ -36,7 +36,7 @@ ColumnLayout {
                 objectName: "SearchInput"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                font.pixelSize: 18 * root.unit
+                font.pixelSize: KidsUITheme.text_px(18, root.unit)
                 placeholderText: root.menu.texts.rooms_search || ""
                 onTextEdited: root.menu.rooms._on_search_text_changed(text)
             }
@@ -45,7 +45,7 @@ ColumnLayout {
                 text: root.menu.rooms.stats_text
                 color: Qt.rgba(0.8, 0.95, 1, 1)
                 font.family: KidsUITheme.FONT_FAMILY
-                font.pixelSize: 17 * root.unit
+                font.pixelSize: KidsUITheme.text_px(17, root.unit)
                 font.bold: true
             }
             ToyButton {
@@ -53,7 +53,7 @@ ColumnLayout {
                 Layout.fillHeight: true
                 Layout.preferredWidth: 210 * root.unit
                 coloring: KidsUITheme.ACCENT
-                fontSize: 17 * root.unit
+                fontSize: KidsUITheme.text_px(17, root.unit)
                 text: "🐟 " + root.menu.active_fish_name
                 onClicked: root.menu.press_active_fish()
             }
@@ -62,7 +62,7 @@ ColumnLayout {
                 Layout.fillHeight: true
                 Layout.preferredWidth: 140 * root.unit
                 buttonStyle: root.utilityStyle
-                fontSize: 17 * root.unit
+                fontSize: KidsUITheme.text_px(17, root.unit)
                 text: "🔄 " + (root.menu.texts.rooms_refresh || "")
                 onClicked: root.menu.rooms.press_refresh()
             }
@@ -113,7 +113,7 @@ ColumnLayout {
             text: root.menu.texts.rooms_no_match || ""
             color: "white"
             font.family: KidsUITheme.FONT_FAMILY
-            font.pixelSize: 22 * root.unit
+            font.pixelSize: KidsUITheme.text_px(22, root.unit)
             font.bold: true
         }
     }

@@ -307,29 +307,21 @@ void ArenaHud::set_invite_code(const QString& code) {
     }
 }
 
-QString ArenaHud::_inline(const char* en, const char* tr) const {
-    return QString::fromUtf8(_services && _services->current_lang() == QLatin1String("tr") ? tr
-                                                                                           : en);
-}
-
 QString ArenaHud::invite_text() const {
-    return _inline("🔑 Invite code:", "🔑 Davet kodu:");
+    return _t(QStringLiteral("pause_invite_code"));
 }
 
 QString ArenaHud::copy_text() const {
-    return _inline("📋 Copy", "📋 Kopyala");
+    return _t(QStringLiteral("btn_copy"));
 }
 
 QString ArenaHud::room_closed_text() const {
-    return _inline("This ocean room has closed", "Bu okyanus odası kapandı");
+    return _t(QStringLiteral("room_closed"));
 }
 
 void ArenaHud::set_readout(int link_ms, int fps) {
     const QString link = link_ms > 0 ? QString::number(link_ms) : QStringLiteral("–");
-    const QString text = _inline("📶 Link: %1 ms  •  🎞️ %2 FPS",
-                                 "📶 Bağlantı: %1 ms  •  🎞️ %2 FPS")
-                             .arg(link)
-                             .arg(fps);
+    const QString text = _t(QStringLiteral("hud_readout"), {link, fps});
     if (text != _readout_text) {
         _readout_text = text;
         Q_EMIT readout_changed();

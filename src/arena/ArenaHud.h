@@ -203,8 +203,6 @@ Q_SIGNALS:
     void room_closed_changed();
 
 private:
-    QString _inline(const char* en, const char* tr) const;
-
     ArenaServices* _services = nullptr;
     QString _t(const QString& key, const QVariantList& args = {}) const;
     int _eat_combo = 0;

@@ -7,9 +7,11 @@
 #include "network/NetworkManager.h"
 #include "platform/DesktopGoogleSignIn.h"
 #include "platform/NativePlugin.h"
+#include "ui/GoogleSignInOffer.h"
 #include "ui/KidsUITheme.h"
 #include "ui/MailLink.h"
 
+#include <QDebug>
 #include <QJsonObject>
 #include <QTimer>
 
@@ -88,7 +90,8 @@ ButtonStyle AuthScreen::google_button_style() {
 
 AuthScreen::AuthScreen(QObject* parent)
     : ScreenController(parent)
-    , _plugins(&NativePluginHost::instance()) {}
+    , _plugins(&NativePluginHost::instance())
+    , _gate(new ParentalGate(this)) {}
 
 AuthScreen::~AuthScreen() {
     if (_desktop && _desktop->parent() == this) {
@@ -117,6 +120,8 @@ NativePlugin* AuthScreen::_plugin() const {
 // Opening --------------------------------------------------------------------------------------
 
 void AuthScreen::_on_open() {
+    _gate->set_lang(lang());
+    _gate->set_audio(audio());
     if (lang()) {
         _track(connect(lang(), &LocalizationManager::language_changed, this,
                        [this] { _set_texts(); }));
@@ -150,9 +155,54 @@ void AuthScreen::_on_open() {
             fish()->set_active_fish(QStringLiteral("clownfish"));
         }
     }
-    _set_status(_t("auth_status_ready"), STATUS_DEFAULT);
+    _set_status_key("auth_status_ready", STATUS_DEFAULT);
     _set_texts();
     _show_selected(_selected_starter());
+    check_server();
+}
+
+// Server badge ---------------------------------------------------------------------------------
+
+void AuthScreen::check_server() {
+    if (!network()) {
+        return;
+    }
+    network()->fetch_online_count(this, [this](bool answered) {
+        const int state = answered ? SERVER_ONLINE : SERVER_OFFLINE;
+        if (state != _server_state) {
+            _server_state = state;
+            Q_EMIT server_changed();
+        }
+        // Until the ocean answers the badge keeps asking, so it turns online by itself.
+        if (!answered && !_proceeding) {
+            QTimer::singleShot(SERVER_RECHECK_MS, this, [this] {
+                if (shown()) {
+                    check_server();
+                }
+            });
+        }
+    });
+}
+
+QString AuthScreen::server_text() const {
+    switch (_server_state) {
+    case SERVER_ONLINE:
+        return _t("auth_server_online");
+    case SERVER_OFFLINE:
+        return _t("auth_server_offline");
+    default:
+        break;
+    }
+    return _t("auth_server_checking");
+}
+
+bool AuthScreen::google_available() const {
+    if (!_plugins) {
+        return false;
+    }
+    // The desktop sign-in this screen runs decides, when it was handed one.
+    return _desktop ? GoogleSignInOffer::available(*_plugins, _web_client_id, _desktop->settings())
+                    : GoogleSignInOffer::available(*_plugins, _web_client_id);
 }
 
 // Texts ----------------------------------------------------------------------------------------
@@ -167,13 +217,19 @@ void AuthScreen::_set_texts() {
         t.insert(QString::fromLatin1(key), _t(key));
     }
     _texts = t;
+    Q_EMIT server_changed();
     if (_welcome) {
         _welcome_text = _t("auth_welcome_back", {network() ? network()->nickname : QString()});
         Q_EMIT welcome_changed();
     }
     if (_guest_enabled && !_proceeding) {
         _guest_text = _t("auth_play_btn");
-        _set_status(_t("auth_status_ready"), STATUS_DEFAULT);
+        // The status line is said again in the new language, not reset: a Google sign-in under
+        // way, or its error, stays until something new happens.
+        if (!_status_key.isEmpty()) {
+            const QByteArray key = _status_key.toLatin1();
+            _set_status_key(key.constData(), _status_color);
+        }
     }
     if (!_inspected.isEmpty() && fish()) {
         const QJsonObject entry = fish()->get_fish_by_id(_inspected);
@@ -194,7 +250,13 @@ QString AuthScreen::sound_icon() const {
     return _t(audio() && audio()->is_muted() ? "header_sound_off" : "header_sound_on");
 }
 
+void AuthScreen::_set_status_key(const char* key, const QColor& color) {
+    _set_status(_t(key), color);
+    _status_key = QString::fromLatin1(key);
+}
+
 void AuthScreen::_set_status(const QString& text, const QColor& color) {
+    _status_key.clear();
     _status = text;
     _status_color = color;
     Q_EMIT status_changed();
@@ -272,7 +334,13 @@ void AuthScreen::pick_starter(const QString& fish_id) {
         return;
     }
     _inspected = fish_id;
-    _set_texts();
+    // Only the hint changes: the status line may be telling of a sign-in under way.
+    const QJsonObject entry = fish() ? fish()->get_fish_by_id(_inspected) : QJsonObject();
+    _pick_hint =
+        _t("auth_locked_hint",
+           {json::read_int(entry, QLatin1StringView("unlockLevel"), DEFAULT_UNLOCK_LEVEL),
+            json::read_int(entry, QLatin1StringView("requiredAds"), DEFAULT_REQUIRED_ADS)});
+    Q_EMIT texts_changed();
     _preview_fish_id = fish_id;
     Q_EMIT preview_changed();
 }
@@ -309,7 +377,7 @@ void AuthScreen::guest_play() {
     _set_guest_enabled(false);
     _guest_text = _t("auth_preparing");
     Q_EMIT texts_changed();
-    _set_status(_t("auth_connecting"), STATUS_DEFAULT);
+    _set_status_key("auth_connecting", STATUS_DEFAULT);
     if (network()) {
         // Sends auth_completed at once.
         network()->guest_login(nick);
@@ -322,7 +390,7 @@ void AuthScreen::_on_auth_completed() {
     }
     _proceeding = true;
     Q_EMIT proceeding_changed();
-    _set_status(_t("auth_flying_lobby"), STATUS_GREEN);
+    _set_status_key("auth_flying_lobby", STATUS_GREEN);
     _go_to_lobby_after(LOBBY_DELAY_MS);
 }
 
@@ -360,7 +428,7 @@ void AuthScreen::open_legal() {
 // Google sign-in -------------------------------------------------------------------------------
 
 void AuthScreen::google_sign_in() {
-    if (_proceeding) {
+    if (_proceeding || !google_available()) {
         return;
     }
     _click();
@@ -369,7 +437,7 @@ void AuthScreen::google_sign_in() {
         _open_google_form();
         return;
     }
-    _set_status(_t("auth_google_connecting"), STATUS_DEFAULT);
+    _set_status_key("auth_google_connecting", STATUS_DEFAULT);
     if (_connected_plugin != plugin) {
         _connected_plugin = plugin;
         _track(connect(plugin, &NativePlugin::login_success, this,
@@ -395,15 +463,28 @@ void AuthScreen::_on_plugin_success(const QString& id_token, const QString& emai
     network()->login_with_firebase_google(
         id_token, preferred, this, [this](bool success, const QVariantMap& reply) {
             if (success) {
-                _set_status(_t("auth_flying_lobby"), STATUS_GREEN);
+                _set_status_key("auth_flying_lobby", STATUS_GREEN);
             } else {
-                _set_status(reply.value(QStringLiteral("message")).toString(), STATUS_RED);
+                _google_failed(reply.value(QStringLiteral("message")).toString());
             }
         });
 }
 
 void AuthScreen::_on_plugin_failed(const QString& message) {
-    _set_status(QStringLiteral("Google: ") + message, STATUS_RED);
+    _google_failed(QStringLiteral("Google: ") + message);
+}
+
+void AuthScreen::_google_failed(const QString& detail) {
+    // The plugin's and the server's words are for the console; the player gets a line in
+    // their language.
+    qInfo().noquote() << QStringLiteral("[AuthScreen] Google sign-in failed: ") + detail;
+    const QString line = _t("google_failed");
+    if (_form_visible) {
+        _form_continue_enabled = true;
+        _set_form_message(line, FORM_RED);
+        return;
+    }
+    _set_status_key("google_failed", STATUS_RED);
 }
 
 void AuthScreen::_open_google_form() {
@@ -438,8 +519,21 @@ void AuthScreen::_set_form_message(const QString& text, const QColor& color) {
     Q_EMIT google_form_changed();
 }
 
+bool AuthScreen::press_escape() {
+    if (_gate->visible()) {
+        _gate->press_cancel();
+        return true;
+    }
+    if (_form_visible) {
+        google_cancel();
+        return true;
+    }
+    return false;
+}
+
 void AuthScreen::google_cancel() {
     _click();
+    _gate->press_cancel();
     _form_visible = false;
     Q_EMIT google_form_changed();
 }
@@ -458,6 +552,14 @@ void AuthScreen::google_continue() {
     if (preferred.isEmpty()) {
         preferred = before_at(address);
     }
+    // The browser takes the player out of the game: a grown-up answers first.
+    _gate->ask(this, [this, address, preferred] { _start_desktop_sign_in(address, preferred); });
+}
+
+void AuthScreen::_start_desktop_sign_in(const QString& address, const QString& preferred) {
+    if (!_form_visible || !_form_continue_enabled || _proceeding) {
+        return;
+    }
     _form_continue_enabled = false;
     _set_form_message(_t("auth_google_connecting"), FORM_BLUE);
     if (!_desktop) {
@@ -466,8 +568,7 @@ void AuthScreen::google_continue() {
     _desktop->sign_in(
         address, this, [this, preferred](bool ok, const QString& id_token, const QString& message) {
             if (!ok) {
-                _form_continue_enabled = true;
-                _set_form_message(message, FORM_RED);
+                _google_failed(message);
                 return;
             }
             if (!network()) {
@@ -480,8 +581,7 @@ void AuthScreen::google_continue() {
                         _form_visible = false;
                         Q_EMIT google_form_changed();
                     } else {
-                        _set_form_message(reply.value(QStringLiteral("message")).toString(),
-                                          FORM_RED);
+                        _google_failed(reply.value(QStringLiteral("message")).toString());
                     }
                 });
         });

@@ -3,6 +3,7 @@
 #include "core/Rng.h"
 #include "platform/DesktopGoogleSignIn.h"
 #include "platform/NativePlugin.h"
+#include "ui/ParentalGate.h"
 #include "ui/ScreenController.h"
 #include "ui/ToyStyles.h"
 
@@ -51,12 +52,23 @@ class AuthScreen : public ScreenController {
     Q_PROPERTY(gw::ButtonStyle google_button_style READ google_button_style CONSTANT)
     // The OAuth web client id of the game's Google project, for the plugin.
     Q_PROPERTY(QString web_client_id MEMBER _web_client_id NOTIFY services_changed)
+    // Whether this build offers Google sign-in at all; without it the Google button is left out.
+    Q_PROPERTY(bool google_available READ google_available NOTIFY services_changed)
+    // What the last check of the server found: the badge under the panel.
+    Q_PROPERTY(QString server_text READ server_text NOTIFY server_changed)
+    Q_PROPERTY(int server_state READ server_state NOTIFY server_changed)
+    // The grown-up check before the browser opens for Google.
+    Q_PROPERTY(gw::ParentalGate* gate READ gate CONSTANT)
 
 public:
     static constexpr int GOOGLE_NICK_MAX = 24;
     static constexpr int WELCOME_MS = 350;
     static constexpr int LOBBY_DELAY_MS = 320;
     static constexpr const char* LOBBY_SCREEN = "scenes/MainMenu";
+    // While the server cannot be reached the badge asks again this often.
+    static constexpr int SERVER_RECHECK_MS = 5000;
+    enum ServerState { SERVER_CHECKING = 0, SERVER_ONLINE = 1, SERVER_OFFLINE = 2 };
+    Q_ENUM(ServerState)
     static const QStringList& starter_ids();
     static const QStringList& nickname_list(const QString& lang);
 
@@ -76,7 +88,10 @@ public:
     // Where the native plugin is looked up (the process-wide host by default).
     void set_plugin_host(NativePluginHost* host) { _plugins = host; }
     // The desktop sign-in the form runs; the screen makes its own when none is given.
-    void set_desktop_sign_in(DesktopGoogleSignIn* sign_in) { _desktop = sign_in; }
+    void set_desktop_sign_in(DesktopGoogleSignIn* sign_in) {
+        _desktop = sign_in;
+        Q_EMIT services_changed();
+    }
     void set_rng_seed(std::uint64_t seed) { _rng.seed(seed); }
 
     QVariantMap texts() const { return _texts; }
@@ -103,6 +118,12 @@ public:
     QString google_message() const { return _form_message; }
     QColor google_message_color() const { return _form_message_color; }
     bool google_continue_enabled() const { return _form_continue_enabled; }
+    bool google_available() const;
+    QString server_text() const;
+    int server_state() const { return _server_state; }
+    ParentalGate* gate() const { return _gate; }
+    // Asks the server once; the badge follows the answer.
+    void check_server();
 
     // Whether the starter counts as unlocked now.
     bool is_starter_unlocked(const QString& fish_id) const;
@@ -117,6 +138,8 @@ public:
     Q_INVOKABLE void google_sign_in();
     Q_INVOKABLE void google_cancel();
     Q_INVOKABLE void google_continue();
+    // Escape: the grown-up check, then the Google form; false when neither is open.
+    Q_INVOKABLE bool press_escape();
 
 Q_SIGNALS:
     void texts_changed();
@@ -128,6 +151,7 @@ Q_SIGNALS:
     void sound_icon_changed();
     void proceeding_changed();
     void welcome_changed();
+    void server_changed();
     void google_form_changed();
     // The form has just been shown: its e-mail field takes the focus.
     void google_form_opened();
@@ -140,7 +164,12 @@ protected:
 private:
     void _click();
     void _set_texts();
+    // A status line from a string key is said again in the new language when it changes; a
+    // status of other text (a plugin's error) stays as it is.
+    void _set_status_key(const char* key, const QColor& color);
     void _set_status(const QString& text, const QColor& color);
+    void _start_desktop_sign_in(const QString& address, const QString& preferred);
+    void _google_failed(const QString& detail);
     void _set_guest_enabled(bool enabled);
     void _show_selected(const QString& fish_id);
     void _on_auth_completed();
@@ -169,7 +198,10 @@ private:
     QString _guest_text;
     bool _guest_enabled = true;
     QString _status;
+    QString _status_key;
     QColor _status_color{255, 255, 255};
+    int _server_state = SERVER_CHECKING;
+    ParentalGate* _gate = nullptr;
     bool _proceeding = false;
     bool _welcome = false;
     QString _welcome_text;

@@ -5,7 +5,10 @@
 #include "network/NetworkManager.h"
 #include "platform/DesktopGoogleSignIn.h"
 #include "ui/MailLink.h"
+#include "ui/ParentalGate.h"
 #include "ui/TextMap.h"
+
+#include <QDebug>
 
 namespace gw {
 
@@ -61,6 +64,14 @@ void GoogleLinkForm::press_continue() {
     }
     const QString typed_nick = _nick.trimmed();
     const QString preferred = typed_nick.isEmpty() ? _menu.network()->nickname : typed_nick;
+    // The browser takes the player out of the game: a grown-up answers first.
+    _menu.gate()->ask(this, [this, address, preferred] { _start_sign_in(address, preferred); });
+}
+
+void GoogleLinkForm::_start_sign_in(const QString& address, const QString& preferred) {
+    if (!_visible || !_continue_enabled) {
+        return;
+    }
     _continue_enabled = false;
     _message = _menu.lang()->t(QStringLiteral("auth_google_connecting"));
     _message_color = LIGHT_BLUE;
@@ -93,8 +104,12 @@ void GoogleLinkForm::_on_token(const QString& id_token, const QString& preferred
 }
 
 void GoogleLinkForm::_fail(const QString& message) {
+    // The sign-in's and the server's own words are for the console; the player gets a line in
+    // their language.
+    qInfo().noquote() << QStringLiteral("[MainMenu] Google link failed: ") +
+                             (message.isEmpty() ? QStringLiteral("Google login failed") : message);
     _continue_enabled = true;
-    _message = message.isEmpty() ? QStringLiteral("Google login failed") : message;
+    _message = _menu.lang()->t(QStringLiteral("google_failed"));
     _message_color = RED;
     Q_EMIT changed();
 }

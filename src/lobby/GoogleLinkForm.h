@@ -57,6 +57,7 @@ Q_SIGNALS:
     void focus_requested();
 
 private:
+    void _start_sign_in(const QString& address, const QString& preferred);
     void _fail(const QString& message);
     void _on_token(const QString& id_token, const QString& preferred_nick);
 

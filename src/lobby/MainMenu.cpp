@@ -8,6 +8,7 @@
 #include "lobby/CodeModal.h"
 #include "lobby/CreateRoomModal.h"
 #include "lobby/GoogleLinkForm.h"
+#include "lobby/JoinFailure.h"
 #include "lobby/LoadingOverlay.h"
 #include "lobby/MarketTab.h"
 #include "lobby/NicknameEditor.h"
@@ -18,6 +19,7 @@
 #include "network/NetworkManager.h"
 #include "platform/NativePlugin.h"
 #include "ui/AssetImages.h"
+#include "ui/GoogleSignInOffer.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -38,23 +40,43 @@ MainMenu::MainMenu(QObject* parent)
     , _code_modal(new CodeModal(*this))
     , _nick_editor(new NicknameEditor(*this))
     , _google_form(new GoogleLinkForm(*this))
-    , _loading(new LoadingOverlay(this)) {
+    , _loading(new LoadingOverlay(this))
+    , _logout_confirm(new LogoutConfirm(*this))
+    , _sign_in_again(new SignInAgainCard(*this))
+    , _gate(new ParentalGate(this)) {
     // Any layer that shows or hides may change whether the lists can move.
     for (QObject* layer : std::initializer_list<QObject*>{_create_modal, _code_modal, _nick_editor,
-                                                          _google_form, _profile}) {
+                                                          _google_form, _profile, _logout_confirm,
+                                                          _sign_in_again, _gate, _loading}) {
         connect(layer, SIGNAL(changed()), this, SIGNAL(blocking_changed()));
     }
-    connect(_loading, &LoadingOverlay::changed, this, &MainMenu::blocking_changed);
+    // The notification centre is no blocking layer, but it too covers the dropdown.
+    for (QObject* layer : std::initializer_list<QObject*>{
+             _create_modal, _code_modal, _nick_editor, _google_form, _logout_confirm,
+             _sign_in_again, _gate, _loading, _notifications}) {
+        connect(layer, SIGNAL(changed()), this, SLOT(_on_layer_changed()));
+    }
 }
 
 void MainMenu::set_help_modal(HelpLegalModal* modal) {
     disconnect(_help_visibility);
     _help_modal = modal;
     if (modal) {
-        _help_visibility =
-            connect(modal, &HelpLegalModal::visible_changed, this, &MainMenu::blocking_changed);
+        _help_visibility = connect(modal, &HelpLegalModal::visible_changed, this, [this] {
+            Q_EMIT blocking_changed();
+            if (help_visible()) {
+                _profile->_close_user_dropdown();
+            }
+        });
     }
     Q_EMIT services_changed();
+}
+
+void MainMenu::_on_layer_changed() {
+    QObject* layer = sender();
+    if (layer && layer->property("visible").toBool()) {
+        _profile->_close_user_dropdown();
+    }
 }
 
 MainMenu::~MainMenu() {
@@ -86,6 +108,8 @@ void MainMenu::_on_open() {
     _apply_language();
     QTimer::singleShot(0, this, &MainMenu::_adjust_responsive_layout);
     _connect_services();
+    _gate->set_lang(lang());
+    _gate->set_audio(audio());
     _notifications->_load_seen_notif_ids();
 
     network()->connect_websocket();
@@ -98,6 +122,8 @@ void MainMenu::_on_open() {
     _market->_populate_fish_cards();
     fish()->fetch_fish_list();
     _rooms->_refresh_rooms(false);
+    // A refusal heard while the player was elsewhere (in a match) is told here.
+    _sign_in_again->show_if_expired();
     Q_EMIT lobby_opened();
 }
 
@@ -120,7 +146,9 @@ void MainMenu::_connect_services() {
                 _rooms->_on_room_joined(room, player, fish);
             });
     _listen(network(), &NetworkManager::room_join_failed,
-            [this](const QString& message) { _rooms->_on_room_join_failed(message); });
+            [this](const QString& message) { _on_room_join_failed(message); });
+    _listen(network(), &NetworkManager::session_expired,
+            [this] { _sign_in_again->show_if_expired(); });
     _listen(network(), &NetworkManager::rooms_updated,
             [this](const QVariantList& rooms) { _rooms->_on_rooms_pushed(rooms); });
     _listen(network(), &NetworkManager::connected_to_server, [this] {
@@ -258,6 +286,73 @@ void MainMenu::_go_to_arena() {
     _request_screen(QString::fromLatin1(ARENA_SCREEN));
 }
 
+void MainMenu::_on_room_join_failed(const QString& message) {
+    _rooms->_on_room_join_failed(message);
+    if (_code_modal->visible() && _code_modal->waiting()) {
+        _code_modal->show_failure(message);
+        return;
+    }
+    show_notice(lang()->t(QLatin1String(JoinFailure::text_key(JoinFailure::kind_of(message)))));
+}
+
+void MainMenu::show_notice(const QString& text) {
+    _notice_text = text;
+    const quint64 serial = ++_notice_serial;
+    Q_EMIT notice_changed();
+    QTimer::singleShot(NOTICE_MS, this, [this, serial] {
+        if (serial == _notice_serial) {
+            hide_notice();
+        }
+    });
+}
+
+void MainMenu::hide_notice() {
+    if (_notice_text.isEmpty()) {
+        return;
+    }
+    _notice_text.clear();
+    Q_EMIT notice_changed();
+}
+
+bool MainMenu::google_available() const {
+    return GoogleSignInOffer::available(*_plugins, _google_web_client_id);
+}
+
+bool MainMenu::press_escape() {
+    // Topmost first, in the order the layout stacks the layers. The loading overlay plays out
+    // on its own and takes no key.
+    if (_gate->visible()) {
+        _gate->press_cancel();
+    } else if (_loading->visible()) {
+        return false;
+    } else if (_google_form->visible()) {
+        _google_form->press_cancel();
+    } else if (_sign_in_again->visible()) {
+        _sign_in_again->press_later();
+    } else if (_logout_confirm->visible()) {
+        _logout_confirm->press_cancel();
+    } else if (_notifications->visible()) {
+        _notifications->press_close();
+    } else if (_profile->visible()) {
+        _profile->_close_user_dropdown();
+    } else if (help_visible()) {
+        if (_help_modal->gate()->visible()) {
+            _help_modal->gate()->press_cancel();
+        } else {
+            _help_modal->close();
+        }
+    } else if (_nick_editor->visible()) {
+        _nick_editor->press_cancel();
+    } else if (_code_modal->visible()) {
+        _code_modal->press_cancel();
+    } else if (_create_modal->visible()) {
+        _create_modal->press_cancel();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 // Loading overlay, guards and margins ---------------------------------------------------------
 
 void MainMenu::_show_refresh_loading(const QString& title, const QString& subtitle,
@@ -277,7 +372,9 @@ bool MainMenu::_is_scroll_drag_recent() const {
 
 bool MainMenu::_is_any_blocking_modal_open() const {
     return _create_modal->visible() || _code_modal->visible() || _nick_editor->visible() ||
-           help_visible() || _google_form->visible() || _loading->visible() || _profile->visible();
+           help_visible() || _google_form->visible() || _loading->visible() ||
+           _profile->visible() || _logout_confirm->visible() || _sign_in_again->visible() ||
+           _gate->visible();
 }
 
 int MainMenu::margin_for(double width, double height) {

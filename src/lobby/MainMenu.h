@@ -7,14 +7,17 @@
 #include "lobby/CreateRoomModal.h"
 #include "lobby/GoogleLinkForm.h"
 #include "lobby/LoadingOverlay.h"
+#include "lobby/LogoutConfirm.h"
 #include "lobby/MarketTab.h"
 #include "lobby/NicknameEditor.h"
 #include "lobby/NotificationCentre.h"
 #include "lobby/ProfileMenu.h"
 #include "lobby/RoomsTab.h"
+#include "lobby/SignInAgainCard.h"
 #include "localization/LocalizationManager.h"
 #include "network/NetworkManager.h"
 #include "ui/HelpLegalModal.h"
+#include "ui/ParentalGate.h"
 #include "ui/ScreenController.h"
 
 #include <QList>
@@ -54,6 +57,15 @@ class MainMenu : public ScreenController {
     Q_PROPERTY(gw::NicknameEditor* nick_editor READ nick_editor CONSTANT)
     Q_PROPERTY(gw::GoogleLinkForm* google_form READ google_form CONSTANT)
     Q_PROPERTY(gw::LoadingOverlay* loading READ loading CONSTANT)
+    Q_PROPERTY(gw::LogoutConfirm* logout_confirm READ logout_confirm CONSTANT)
+    Q_PROPERTY(gw::SignInAgainCard* sign_in_again READ sign_in_again CONSTANT)
+    // The grown-up check before the browser opens for Google.
+    Q_PROPERTY(gw::ParentalGate* gate READ gate CONSTANT)
+    // Whether Google sign-in is offered at all in this build.
+    Q_PROPERTY(bool google_available READ google_available NOTIFY services_changed)
+    // A short line over the lobby, e.g. why a join did not work; it goes by itself.
+    Q_PROPERTY(QString notice_text READ notice_text NOTIFY notice_changed)
+    Q_PROPERTY(bool notice_visible READ notice_visible NOTIFY notice_changed)
 
     Q_PROPERTY(bool is_open READ is_open NOTIFY lobby_opened)
     Q_PROPERTY(bool blocking READ _is_any_blocking_modal_open NOTIFY blocking_changed)
@@ -78,6 +90,7 @@ public:
     static constexpr double WIDE_ASPECT = 1.85;
     static constexpr int NICKNAME_SHOWN_MAX = 16;
     static constexpr const char* ARENA_SCREEN = "scenes/ArenaGame";
+    static constexpr int NOTICE_MS = 4500;
 
     explicit MainMenu(QObject* parent = nullptr);
     ~MainMenu() override;
@@ -99,6 +112,9 @@ public:
     Q_INVOKABLE void press_faq();
     Q_INVOKABLE void press_tab(int index);
     Q_INVOKABLE void press_active_fish();
+    // Escape: the topmost layer that can be closed closes; false when there is none.
+    Q_INVOKABLE bool press_escape();
+    Q_INVOKABLE void hide_notice();
     // The visible screen area changed.
     Q_INVOKABLE void set_screen_size(double width, double height);
     // Pointer bookkeeping of the lists' drags: when the last drag ended, and whether the layout
@@ -121,6 +137,11 @@ public:
     void click() const;
     // The realtime link said a room is ours: on to the arena.
     void _go_to_arena();
+    // A join failed: the buttons come back, and the code modal (when it sent the join) or the
+    // lobby's notice says why.
+    void _on_room_join_failed(const QString& message);
+    void show_notice(const QString& text);
+    bool google_available() const;
 
     Clock& clock() const { return *_clock; }
     Rng& rng() { return _rng; }
@@ -137,6 +158,11 @@ public:
     NicknameEditor* nick_editor() const { return _nick_editor; }
     GoogleLinkForm* google_form() const { return _google_form; }
     LoadingOverlay* loading() const { return _loading; }
+    LogoutConfirm* logout_confirm() const { return _logout_confirm; }
+    SignInAgainCard* sign_in_again() const { return _sign_in_again; }
+    ParentalGate* gate() const { return _gate; }
+    QString notice_text() const { return _notice_text; }
+    bool notice_visible() const { return !_notice_text.isEmpty(); }
 
     bool is_open() const { return _open; }
     QVariantMap texts() const { return _texts; }
@@ -167,11 +193,17 @@ Q_SIGNALS:
     void sound_changed();
     void online_changed();
     void margin_changed();
+    void notice_changed();
     // Lists fade in (rooms after a manual refresh, the fish grid after the market's).
     void list_fade_requested(const QString& list);
 
 protected:
     void _on_open() override;
+
+private Q_SLOTS:
+    // Opening any other layer closes the dropdown first, so it never stays over a modal.
+    void _on_layer_changed();
+
     void _on_close() override { leave(); }
 
 private:
@@ -197,6 +229,11 @@ private:
     NicknameEditor* _nick_editor = nullptr;
     GoogleLinkForm* _google_form = nullptr;
     LoadingOverlay* _loading = nullptr;
+    LogoutConfirm* _logout_confirm = nullptr;
+    SignInAgainCard* _sign_in_again = nullptr;
+    ParentalGate* _gate = nullptr;
+    QString _notice_text;
+    quint64 _notice_serial = 0;
 
     QList<QMetaObject::Connection> _connections;
     bool _open = false;

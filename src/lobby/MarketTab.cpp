@@ -36,6 +36,7 @@ void MarketTab::_select_market_category(const QString& category) {
     _category = category;
     Q_EMIT category_changed();
     _populate_fish_cards();
+    Q_EMIT scroll_to_top_requested();
 }
 
 void MarketTab::_populate_fish_cards() {

@@ -63,6 +63,8 @@ Q_SIGNALS:
     void notice_changed();
     void hero_changed();
     void texts_changed();
+    // A new category starts at the top of its grid, not where the last one was scrolled to.
+    void scroll_to_top_requested();
     // Every hero refresh: the preview shows that fish and pops it in again.
     void hero_fish_requested(const QString& fish_id);
 

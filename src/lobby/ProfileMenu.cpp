@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "core/Level.h"
 #include "lobby/GoogleLinkForm.h"
+#include "lobby/LogoutConfirm.h"
 #include "lobby/MainMenu.h"
 #include "lobby/NicknameEditor.h"
 #include "localization/LocalizationManager.h"
@@ -87,6 +88,7 @@ void ProfileMenu::_update_dropdown_texts() {
     _google_enabled = !(google && !nm.user_email.isEmpty());
     _google_text =
         _google_enabled ? t("dropdown_link_google") : t("dropdown_google_linked", {nm.user_email});
+    _google_visible = !_google_enabled || _menu.google_available();
     _logout_text = t("dropdown_logout");
     Q_EMIT changed();
 }
@@ -138,10 +140,14 @@ void ProfileMenu::press_google() {
 void ProfileMenu::press_logout() {
     _menu.click();
     _close_user_dropdown();
-    _menu.network()->logout();
+    // Logging out cannot be undone for a guest: the confirmation says what goes.
+    _menu.logout_confirm()->open();
 }
 
 void ProfileMenu::_open_google_link_modal() {
+    if (!_menu.google_available()) {
+        return;
+    }
     NativePlugin* plugin = _menu.plugins().get_singleton();
     if (!plugin) {
         _menu.google_form()->open();

@@ -33,6 +33,8 @@ class ProfileMenu : public QObject {
     Q_PROPERTY(QString terms_text READ terms_text NOTIFY changed)
     Q_PROPERTY(QString google_text READ google_text NOTIFY changed)
     Q_PROPERTY(bool google_enabled READ google_enabled NOTIFY changed)
+    // Left out where this build offers no Google sign-in (an account already linked still shows).
+    Q_PROPERTY(bool google_visible READ google_visible NOTIFY changed)
     Q_PROPERTY(QString logout_text READ logout_text NOTIFY changed)
 
 public:
@@ -85,6 +87,7 @@ public:
     QString terms_text() const { return _terms_text; }
     QString google_text() const { return _google_text; }
     bool google_enabled() const { return _google_enabled; }
+    bool google_visible() const { return _google_visible; }
     QString logout_text() const { return _logout_text; }
 
 Q_SIGNALS:
@@ -108,6 +111,7 @@ private:
     QString _terms_text;
     QString _google_text;
     bool _google_enabled = true;
+    bool _google_visible = true;
     QString _logout_text;
     QMetaObject::Connection _plugin_login;
 };

@@ -5,6 +5,9 @@
 #include "localization/LocalizationManager.h"
 #include "ui/AssetImages.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTimer>
 #include <array>
 
 namespace gw {
@@ -76,6 +79,8 @@ void RoomCard::setup(const QVariantMap& room) {
     const qint64 ping = whole_field(room, QStringLiteral("pingMs"), 25);
     const QVariant lock = field(room, QStringLiteral("hasInviteCode"));
     _lock_visible = lock.typeId() == QMetaType::Bool && lock.toBool();
+    _live = !room.value(QString::fromLatin1(LOCAL_ONLY_KEY)).toBool();
+    _copied = false;
 
     _name_text = _lang.room_name(_room_id, raw_name);
     const ZoneTheme theme = zone_theme(raw_name, _room_id);
@@ -103,10 +108,44 @@ void RoomCard::press_join() {
     if (_audio) {
         _audio->play_sound(QStringLiteral("click"));
     }
+    if (_lock_visible && _invite_code.isEmpty()) {
+        Q_EMIT code_requested(_room_id, _name_text);
+        return;
+    }
     _join_enabled = false;
     _join_text = _lang.t(QStringLiteral("room_joining"));
     Q_EMIT changed();
     Q_EMIT join_requested(_room_id, _invite_code);
+}
+
+QString RoomCard::offline_text() const {
+    return _lang.t(QStringLiteral("room_not_live"));
+}
+
+QString RoomCard::code_text() const {
+    return _lang.t(QStringLiteral("room_your_code"), {_invite_code});
+}
+
+QString RoomCard::copy_text() const {
+    return _lang.t(QLatin1String(_copied ? "room_code_copied" : "btn_copy"));
+}
+
+void RoomCard::press_copy_code() {
+    if (!code_visible()) {
+        return;
+    }
+    if (_audio) {
+        _audio->play_sound(QStringLiteral("click"));
+    }
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+        clipboard->setText(_invite_code);
+    }
+    _copied = true;
+    Q_EMIT changed();
+    QTimer::singleShot(COPIED_MS, this, [this] {
+        _copied = false;
+        Q_EMIT changed();
+    });
 }
 
 } // namespace gw

@@ -29,8 +29,19 @@ class RoomCard : public QObject {
     Q_PROPERTY(QColor border_color READ border_color NOTIFY changed)
     Q_PROPERTY(bool join_enabled READ join_enabled NOTIFY changed)
     Q_PROPERTY(QString join_text READ join_text NOTIFY changed)
+    // False for a room the lobby holds itself and has not heard of from the server.
+    Q_PROPERTY(bool live READ live NOTIFY changed)
+    Q_PROPERTY(QString offline_text READ offline_text NOTIFY changed)
+    // The creator of a private room sees its code to share, with a copy button.
+    Q_PROPERTY(bool code_visible READ code_visible NOTIFY changed)
+    Q_PROPERTY(QString code_text READ code_text NOTIFY changed)
+    Q_PROPERTY(QString copy_text READ copy_text NOTIFY changed)
 
 public:
+    // The key a room record of the lobby's own carries; server records never do.
+    static constexpr const char* LOCAL_ONLY_KEY = "localOnly";
+    static constexpr int COPIED_MS = 1800;
+
     struct ZoneTheme {
         QString image; // file name in assets/rooms, without extension
         QColor border;
@@ -45,8 +56,11 @@ public:
 
     Q_INVOKABLE void setup(const QVariantMap& room);
     Q_INVOKABLE void reset_button_state();
-    // The press of JoinBtn: one request, then the button waits in its joining state.
+    // The press of JoinBtn: one request, then the button waits in its joining state. A locked
+    // room whose code the player does not hold asks for the code instead.
     Q_INVOKABLE void press_join();
+    // Puts the room's code on the clipboard.
+    Q_INVOKABLE void press_copy_code();
 
     QString room_id() const { return _room_id; }
     QString invite_code() const { return _invite_code; }
@@ -60,9 +74,15 @@ public:
     bool join_enabled() const { return _join_enabled; }
     QString join_text() const { return _join_text; }
     QString zone() const { return _zone; }
+    bool live() const { return _live; }
+    QString offline_text() const;
+    bool code_visible() const { return _lock_visible && !_invite_code.isEmpty(); }
+    QString code_text() const;
+    QString copy_text() const;
 
 Q_SIGNALS:
     void join_requested(const QString& room_id, const QString& invite_code);
+    void code_requested(const QString& room_id, const QString& room_name);
     void changed();
 
 private:
@@ -80,6 +100,8 @@ private:
     QColor _border_color;
     bool _join_enabled = true;
     QString _join_text;
+    bool _live = true;
+    bool _copied = false;
 };
 
 } // namespace gw

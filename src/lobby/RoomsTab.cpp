@@ -1,5 +1,6 @@
 #include "lobby/RoomsTab.h"
 
+#include "lobby/CodeModal.h"
 #include "lobby/MainMenu.h"
 #include "lobby/RoomCard.h"
 #include "localization/LocalizationManager.h"
@@ -19,7 +20,9 @@ QVariantMap room(const char* id, const char* name, int players, int ping) {
             {QStringLiteral("status"), 1},
             {QStringLiteral("pingMs"), ping},
             {QStringLiteral("botCount"), 28},
-            {QStringLiteral("hasInviteCode"), false}};
+            {QStringLiteral("hasInviteCode"), false},
+            // Until the server lists its rooms these stand in for them; their cards say so.
+            {QString::fromLatin1(RoomCard::LOCAL_ONLY_KEY), true}};
 }
 
 qint64 whole_or_zero(const QVariantMap& r, const QString& key) {
@@ -69,6 +72,7 @@ void RoomsTab::_display_rooms(const QVariantList& rooms, bool search_result) {
         _cards.append(card);
         card->setup(r);
         connect(card, &RoomCard::join_requested, this, &RoomsTab::_on_join_room_requested);
+        connect(card, &RoomCard::code_requested, this, &RoomsTab::_on_code_requested);
         fish_total += whole_or_zero(r, QStringLiteral("currentPlayers")) +
                       whole_or_zero(r, QStringLiteral("botCount"));
     }
@@ -162,6 +166,13 @@ void RoomsTab::_on_join_room_requested(const QString& room_id, const QString& in
         return;
     }
     _menu.network()->join_room(room_id, invite_code);
+}
+
+void RoomsTab::_on_code_requested(const QString& room_id, const QString& room_name) {
+    if (_menu._is_scroll_drag_recent()) {
+        return;
+    }
+    _menu.code_modal()->open_for_room(room_id, room_name);
 }
 
 void RoomsTab::_on_quick_play() {

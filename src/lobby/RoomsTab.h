@@ -36,6 +36,8 @@ public:
     void _refresh_rooms(bool with_overlay = false);
     Q_INVOKABLE void _on_search_text_changed(const QString& text);
     void _on_join_room_requested(const QString& room_id, const QString& invite_code);
+    // A locked room's card: the code modal opens for that room.
+    void _on_code_requested(const QString& room_id, const QString& room_name);
     Q_INVOKABLE void _on_quick_play();
     void _on_room_join_failed(const QString& message);
     void _on_room_joined(const QString& room_id, const QString& player_id, const QString& fish_id);

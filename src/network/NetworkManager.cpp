@@ -71,6 +71,8 @@ void NetworkManager::clear_session() {
     current_room_id.clear();
     current_invite_code.clear();
     created_invite_code.clear();
+    created_room_codes.clear();
+    _end_join_wait();
     has_resume_state = false;
     resume_key.clear();
     Q_EMIT session_changed();
@@ -118,8 +120,8 @@ void NetworkManager::fetch_user_profile(QObject* context, ResultCallback callbac
     _web->fetch_user_profile(context, std::move(callback));
 }
 
-void NetworkManager::fetch_online_count() {
-    _web->fetch_online_count();
+void NetworkManager::fetch_online_count(QObject* context, OkCallback done) {
+    _web->fetch_online_count(context, std::move(done));
 }
 
 void NetworkManager::fetch_rooms(QObject* context, RoomsCallback callback) {
@@ -143,6 +145,14 @@ void NetworkManager::register_fcm_token_http(const QString& token) {
 
 void NetworkManager::logout() {
     _web->logout();
+}
+
+bool NetworkManager::sign_in_expired() const {
+    return _web->sign_in_refused();
+}
+
+bool NetworkManager::take_expired_notice() {
+    return _web->take_expired_notice();
 }
 
 void NetworkManager::setup_push_notifications() {
@@ -170,6 +180,7 @@ void NetworkManager::set_plugin_host(NativePluginHost& plugins) {
 
 void NetworkManager::process(double dt) {
     _link.process(dt);
+    _count_join_wait(dt);
 }
 
 void NetworkManager::connect_websocket() {
@@ -210,7 +221,7 @@ void NetworkManager::join_room(const QString& room_id, const QString& invite_cod
     created_invite_code.clear();
     _reset_resume_for_join();
     connect_websocket();
-    _link.send(wire::join(room_id, active_fish_id(), invite_code), true);
+    _start_join_wait(wire::join(room_id, active_fish_id(), invite_code));
 }
 
 void NetworkManager::quick_match() {
@@ -218,10 +229,56 @@ void NetworkManager::quick_match() {
     created_invite_code.clear();
     _reset_resume_for_join();
     connect_websocket();
-    _link.send(wire::quick_match(active_fish_id()), true);
+    _start_join_wait(wire::quick_match(active_fish_id()));
+}
+
+void NetworkManager::_start_join_wait(const QByteArray& request) {
+    // A newer request replaces an unanswered one that is still queued.
+    if (is_joining()) {
+        _link.unqueue(_join_request);
+    }
+    _join_request = request;
+    _join_waited_s = 0.0;
+    _link.send(request, true);
+}
+
+void NetworkManager::_count_join_wait(double dt) {
+    if (!is_joining()) {
+        return;
+    }
+    _join_waited_s += std::max(0.0, dt);
+    if (_join_waited_s <= join_time_limit_s) {
+        return;
+    }
+    _end_join_wait();
+    // A request still queued would otherwise pull the player into a room long after they gave
+    // up; one already sent may still be answered, and room_joined is then taken as usual.
+    _link.unqueue(_join_request);
+    _join_request.clear();
+    qInfo().noquote() << QStringLiteral("[NetworkManager] Join got no answer in %1 s - giving up")
+                             .arg(join_time_limit_s);
+    Q_EMIT room_join_failed(QString(JOIN_TIMED_OUT));
+}
+
+QVariantList NetworkManager::with_created_codes(QVariantList rooms) const {
+    if (created_room_codes.isEmpty()) {
+        return rooms;
+    }
+    for (QVariant& v : rooms) {
+        QVariantMap r = v.toMap();
+        const auto code =
+            created_room_codes.constFind(r.value(QStringLiteral("roomId")).toString());
+        if (code != created_room_codes.constEnd() &&
+            r.value(QStringLiteral("inviteCode")).toString().isEmpty()) {
+            r.insert(QStringLiteral("inviteCode"), *code);
+            v = r;
+        }
+    }
+    return rooms;
 }
 
 void NetworkManager::leave_room() {
+    _end_join_wait();
     _link.leave_room();
 }
 
@@ -310,6 +367,7 @@ void NetworkManager::handle_frame(QByteArrayView utf8) {
                                  player_id;
         return;
     case ServerAction::RoomJoined: {
+        _end_join_wait();
         current_room_id = m.room_id;
         resume_key = m.resume_key;
         if (m.player_id) {
@@ -323,13 +381,14 @@ void NetworkManager::handle_frame(QByteArrayView utf8) {
         return;
     }
     case ServerAction::JoinError:
+        _end_join_wait();
         qInfo().noquote() << QStringLiteral("[NetworkManager] Join error: ") + m.message;
         created_invite_code.clear();
         Q_EMIT room_join_failed(m.message);
         return;
     case ServerAction::RoomsList:
         // The same records as /api/rooms gives, capitalised keys and all.
-        Q_EMIT rooms_updated(normalize_room_list(m.rooms));
+        Q_EMIT rooms_updated(with_created_codes(normalize_room_list(m.rooms)));
         return;
     case ServerAction::GameTick:
         ++_ticks_received;

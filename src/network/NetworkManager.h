@@ -9,6 +9,7 @@
 #include "network/WebApi.h"
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -44,6 +45,12 @@ class NetworkManager : public QObject,
 
 public:
     static constexpr int DEFAULT_PORT = 5010;
+    // A join or quick match that hears neither room_joined nor join_error in this much frame
+    // time gives up: its request leaves the send queue and room_join_failed carries
+    // JOIN_TIMED_OUT, so no screen waits for an answer that is not coming.
+    static constexpr double JOIN_TIME_LIMIT_S = 12.0;
+    static constexpr QLatin1StringView JOIN_TIMED_OUT{
+        "The server did not answer the join in time."};
     // The game server's host fixed in the build; the app may override it from its settings.
     static QString default_server_host();
 
@@ -54,6 +61,11 @@ public:
     QString server_host = default_server_host();
     int server_http_port = DEFAULT_PORT;
     int server_ws_port = DEFAULT_PORT;
+    double join_time_limit_s = JOIN_TIME_LIMIT_S;
+    // Invite codes of the private rooms this player created in this run, by room id. The
+    // server keeps a room's code to itself; these fill the creator's own room records, so the
+    // lobby can show the code to share and rejoin with it.
+    QHash<QString, QString> created_room_codes;
 
     // The active fish identifier belongs to the fish catalogue; until it installs its hooks the
     // service keeps its own ("clownfish").
@@ -83,6 +95,10 @@ public:
     void join_room(const QString& room_id, const QString& invite_code = {});
     void quick_match();
     void leave_room();
+    // A join or quick match was sent and has had no answer yet.
+    bool is_joining() const { return _join_waited_s >= 0.0; }
+    // Room records with the codes of the rooms this player created filled in.
+    QVariantList with_created_codes(QVariantList rooms) const;
 
     void send_ws_auth();
     void send_ws_rejoin();
@@ -106,7 +122,8 @@ public:
     void set_nickname(const QString& new_nickname, QObject* context = nullptr,
                       OkCallback callback = {});
     void fetch_user_profile(QObject* context = nullptr, ResultCallback callback = {});
-    void fetch_online_count();
+    // The online count; `done` (when given) hears whether the server answered at all.
+    void fetch_online_count(QObject* context = nullptr, OkCallback done = {});
     void fetch_rooms(QObject* context, RoomsCallback callback);
     void create_room(const QString& room_name, qint64 max_players = 12, qint64 bot_count = 8,
                      const QString& invite_code = {}, QObject* context = nullptr,
@@ -118,6 +135,10 @@ public:
     void logout();
     // Start-up, after load_session: the notification permission and the push token (Android).
     void setup_push_notifications();
+    // The server refuses the stored sign-in (after session_expired, until a sign-in succeeds).
+    bool sign_in_expired() const;
+    // True once per refused sign-in: the first screen that asks tells the player.
+    bool take_expired_notice();
 
     void set_active_fish_id(const QString& fish_id);
     // The fish catalogue's unlock rules and list fetch, run after merges.
@@ -181,6 +202,9 @@ private:
     void discard_frame_ticks() override { _frame_ticks.clear(); }
 
     void _reset_resume_for_join();
+    void _start_join_wait(const QByteArray& request);
+    void _count_join_wait(double dt);
+    void _end_join_wait() { _join_waited_s = -1.0; }
 
     Clock& _clock;
     PlayerSession _session;
@@ -190,6 +214,9 @@ private:
     qint64 _ticks_received = 0;
     qint64 _ticks_delivered = 0;
     WebApi* _web = nullptr;
+    // Frame time since the unanswered join was sent; negative when none waits.
+    double _join_waited_s = -1.0;
+    QByteArray _join_request;
 };
 
 } // namespace gw

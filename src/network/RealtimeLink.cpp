@@ -5,6 +5,7 @@
 #include <QDebug>
 #include <QUrl>
 #include <QWebSocket>
+#include <algorithm>
 
 namespace gw {
 
@@ -238,6 +239,16 @@ void RealtimeLink::send(const QByteArray& message, bool may_queue) {
     }
     _pending_outgoing_messages.push_back(message);
     connect_websocket();
+}
+
+bool RealtimeLink::unqueue(const QByteArray& message) {
+    const auto it =
+        std::find(_pending_outgoing_messages.begin(), _pending_outgoing_messages.end(), message);
+    if (it == _pending_outgoing_messages.end()) {
+        return false;
+    }
+    _pending_outgoing_messages.erase(it);
+    return true;
 }
 
 void RealtimeLink::leave_room() {

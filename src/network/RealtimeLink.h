@@ -102,6 +102,9 @@ public:
     // Writes out what was sent now rather than when the event loop next runs, which on a slow
     // device is after the frame has been drawn.
     void flush() { _flush(); }
+    // Takes a queued message back before it leaves (a request its sender gave up on); false
+    // when it is not waiting.
+    bool unqueue(const QByteArray& message);
     // Sends leave (never queued) and flushes it; clears the room and resume state.
     void leave_room();
 

@@ -74,9 +74,21 @@ void WebApi::_note_reply(const QString& account, int status) {
     if (status != 401 || account.isEmpty() || account != _nm.user_id || account == _expired_account)
         return;
     _expired_account = account;
+    _expiry_noticed = false;
     qInfo().noquote() << "[NetworkManager] The server no longer accepts this player's sign-in "
                          "(HTTP 401); progress syncs again after signing in";
     Q_EMIT _nm.session_expired();
+}
+
+bool WebApi::sign_in_refused() const {
+    return !_expired_account.isEmpty() && _expired_account == _nm.user_id;
+}
+
+bool WebApi::take_expired_notice() {
+    if (!sign_in_refused() || _expiry_noticed)
+        return false;
+    _expiry_noticed = true;
+    return true;
 }
 
 HttpRequest WebApi::account_request(QByteArray method, QString path, int time_limit_ms,
@@ -140,6 +152,7 @@ void WebApi::_merge_sign_in(const QJsonObject& r) {
     const QString user_id = read_string(r, K_USER_ID);
     if (!user_id.isEmpty()) {
         _expired_account.clear();
+        _expiry_noticed = false;
         _nm.jwt_token = read_string(r, K_TOKEN);
         _nm.user_id = user_id;
         _nm.player_id = player_id_for_user(user_id);
@@ -165,6 +178,8 @@ void WebApi::_merge_sign_in(const QJsonObject& r) {
     if (_fetch_fish_list)
         _fetch_fish_list();
     Q_EMIT _nm.player_stats_updated();
+    if (!user_id.isEmpty())
+        _send_unsent_progress();
 }
 
 void WebApi::guest_login(const QString& custom_nick) {
@@ -262,24 +277,29 @@ void WebApi::fetch_user_profile(QObject* context, ResultCallback callback) {
     });
 }
 
-void WebApi::fetch_online_count() {
+void WebApi::fetch_online_count(QObject* context, OkCallback callback) {
+    auto done = guarded(context, std::move(callback));
     _http.send(HttpRequest::get(QStringLiteral("/api/rooms/online-count"), ACCOUNT_LIMIT_MS), this,
-               [this](const HttpReply& reply) {
+               [this, done](const HttpReply& reply) {
                    const auto o = reply.object();
-                   if (!o)
+                   if (!o) {
+                       done(false);
                        return;
+                   }
                    _nm.online_players_count =
                        std::max<qint64>(1, read_int(*o, QLatin1StringView("onlinePlayers"), 1));
                    Q_EMIT _nm.online_count_updated(_nm.online_players_count);
+                   done(true);
                });
 }
 
 void WebApi::fetch_rooms(QObject* context, RoomsCallback callback) {
     auto done = guarded(context, std::move(callback));
     _http.send(HttpRequest::get(QStringLiteral("/api/rooms"), ROOMS_LIMIT_MS), this,
-               [done](const HttpReply& reply) {
+               [this, done](const HttpReply& reply) {
                    const auto list = reply.array();
-                   done(list ? normalize_room_list(list->toVariantList()) : QVariantList{});
+                   done(list ? _nm.with_created_codes(normalize_room_list(list->toVariantList()))
+                             : QVariantList{});
                });
 }
 
@@ -308,6 +328,8 @@ void WebApi::create_room(const QString& room_name, qint64 max_players, qint64 bo
                    if (!room_id.isEmpty()) {
                        _nm.join_room(room_id, invite_code);
                        _nm.created_invite_code = invite_code;
+                       if (!invite_code.isEmpty())
+                           _nm.created_room_codes.insert(room_id, invite_code);
                    }
                    done(true, o->toVariantMap());
                });
@@ -344,6 +366,9 @@ void WebApi::register_fcm_token_http(const QString& token) {
 void WebApi::logout() {
     ++_generation;
     _expired_account.clear();
+    _expiry_noticed = false;
+    // What the server refused belongs to the player who logged out.
+    _unsent_progress.clear();
     _nm.clear_session();
     _nm.disconnect_websocket();
     if (NativePlugin* plugin = plugins().get_singleton();
@@ -356,20 +381,54 @@ void WebApi::report_progress_to_server(qint64 score_gained, qint64 kills_gained,
                                        bool match_completed) {
     if (_nm.user_id.isEmpty())
         return;
+    _send_progress({score_gained, kills_gained, best_score, match_completed});
+}
+
+void WebApi::_send_progress(const ProgressReport& report) {
     HttpRequest r = account_request("POST", QStringLiteral("/api/auth/progress"), ACCOUNT_LIMIT_MS);
-    r.body = QJsonObject{{QStringLiteral("scoreGained"), score_gained},
-                         {QStringLiteral("killsGained"), kills_gained},
-                         {QStringLiteral("bestMatchScore"), best_score},
-                         {QStringLiteral("matchCompleted"), match_completed}};
-    _http.send(r, this, [this, generation = _generation](const HttpReply& reply) {
+    r.body = QJsonObject{{QStringLiteral("scoreGained"), report.score_gained},
+                         {QStringLiteral("killsGained"), report.kills_gained},
+                         {QStringLiteral("bestMatchScore"), report.best_score},
+                         {QStringLiteral("matchCompleted"), report.match_completed}};
+    _http.send(r, this, [this, report, generation = _generation](const HttpReply& reply) {
+        if (generation != _generation)
+            return;
+        // A refused sign-in means the server never counted it: it waits for the next sign-in.
+        // Other failures may have been counted, so sending again could count them twice.
+        if (reply.status == 401) {
+            _keep_unsent(report);
+            return;
+        }
         const auto o = reply.object();
-        if (!o || generation != _generation)
+        if (!o)
             return;
         _merge_stats(*o);
         _nm.save_session();
         if (_fetch_fish_list)
             _fetch_fish_list();
     });
+}
+
+void WebApi::_keep_unsent(const ProgressReport& report) {
+    if (qsizetype(_unsent_progress.size()) >= MAX_UNSENT_PROGRESS) {
+        // Beyond the cap the newest report folds into the last one kept: the gains stay, only
+        // the count of finished matches may come out lower. Each gain is clamped per report,
+        // so the sums stay far from overflowing.
+        ProgressReport& last = _unsent_progress.back();
+        last.score_gained += report.score_gained;
+        last.kills_gained += report.kills_gained;
+        last.best_score = std::max(last.best_score, report.best_score);
+        last.match_completed = last.match_completed || report.match_completed;
+        return;
+    }
+    _unsent_progress.push_back(report);
+}
+
+void WebApi::_send_unsent_progress() {
+    std::vector<ProgressReport> reports;
+    reports.swap(_unsent_progress);
+    for (const ProgressReport& report : reports)
+        _send_progress(report);
 }
 
 void WebApi::setup_push_notifications(bool on_android) {

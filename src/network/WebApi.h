@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <functional>
+#include <vector>
 
 namespace gw {
 
@@ -65,7 +66,7 @@ public:
                                     QObject* context, ResultCallback callback);
     void set_nickname(const QString& new_nickname, QObject* context, OkCallback callback);
     void fetch_user_profile(QObject* context, ResultCallback callback);
-    void fetch_online_count();
+    void fetch_online_count(QObject* context = nullptr, OkCallback done = {});
     void fetch_rooms(QObject* context, RoomsCallback callback);
     void create_room(const QString& room_name, qint64 max_players, qint64 bot_count,
                      const QString& invite_code, QObject* context, ResultCallback callback);
@@ -76,6 +77,15 @@ public:
     // The server half of a progress report, with the gains already clamped.
     void report_progress_to_server(qint64 score_gained, qint64 kills_gained, qint64 best_score,
                                    bool match_completed);
+
+    // The server refuses the stored identity's sign-in (a 401 was seen for it and no sign-in
+    // has succeeded since).
+    bool sign_in_refused() const;
+    // True the first time it is asked after a refusal; a screen that hears it tells the player.
+    bool take_expired_notice();
+    // Progress reports the server refused with 401, kept to send once the player is signed in.
+    qsizetype unsent_progress_count() const { return qsizetype(_unsent_progress.size()); }
+    static constexpr int MAX_UNSENT_PROGRESS = 64;
 
     // Start-up push set-up; does anything only where `on_android` holds.
     void setup_push_notifications(bool on_android);
@@ -100,12 +110,23 @@ private:
     void _on_plugin_notification_action(const QString& action, const QString& room_id);
     // A 401 to the stored identity: said once on the console and signalled, per identity.
     void _note_reply(const QString& account, int status);
+    struct ProgressReport {
+        qint64 score_gained = 0;
+        qint64 kills_gained = 0;
+        qint64 best_score = 0;
+        bool match_completed = false;
+    };
+    void _send_progress(const ProgressReport& report);
+    void _keep_unsent(const ProgressReport& report);
+    void _send_unsent_progress();
 
     // Grows at every logout: a sign-in or profile reply to a request made before it belongs to
     // the identity that was logged out and is dropped.
     quint64 _generation = 0;
     // The identity whose 401 was already told.
     QString _expired_account;
+    bool _expiry_noticed = false;
+    std::vector<ProgressReport> _unsent_progress;
     NetworkManager& _nm;
     NativePluginHost* _plugins;
     HttpClient _http;

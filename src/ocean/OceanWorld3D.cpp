@@ -10,6 +10,24 @@
 
 namespace gw {
 
+namespace {
+
+// Each kelp blade as the camera sees it: the line from its foot to its tip, as thick as the
+// blade is wide. A blade's transform is centred on the blade, its y column the whole blade.
+std::vector<FollowCamera::Obstacle> kelp_obstacles(const InstanceBatch& kelp) {
+    std::vector<FollowCamera::Obstacle> out;
+    out.reserve(kelp.size());
+    for (const QMatrix4x4& xf : kelp.transforms) {
+        const QVector3D centre = xf.column(3).toVector3D();
+        const QVector3D half = 0.5f * xf.column(1).toVector3D();
+        const float width = xf.column(0).toVector3D().length();
+        out.push_back({centre - half, centre + half, 0.5f * width + 0.3f});
+    }
+    return out;
+}
+
+} // namespace
+
 OceanWorld3D::OceanWorld3D(QObject* parent)
     : QObject(parent)
     , _rng(WORLD_SEED)
@@ -76,6 +94,7 @@ void OceanWorld3D::build() {
     _scenery.build_terrain();
     _scenery.build_shafts(_rng);
     _scenery.build_kelp(_rng);
+    _camera.set_obstacles(kelp_obstacles(_scenery.kelp()));
     _scenery.build_corals(_rng);
     _scenery.build_rocks(_rng);
     _scenery.build_landmarks(_rng);

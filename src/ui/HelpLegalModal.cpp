@@ -14,7 +14,8 @@ namespace gw {
 
 HelpLegalModal::HelpLegalModal(QObject* parent)
     : QObject(parent)
-    , _open_mail([](const QUrl& url) { return QDesktopServices::openUrl(url); }) {
+    , _open_mail([](const QUrl& url) { return QDesktopServices::openUrl(url); })
+    , _gate(new ParentalGate(this)) {
     _switch_tab(TAB_FAQ);
 }
 
@@ -24,6 +25,7 @@ void HelpLegalModal::set_lang(LocalizationManager* lang) {
     }
     disconnect(_lang_link);
     _lang = lang;
+    _gate->set_lang(lang);
     if (_lang) {
         // A language change keeps the tab and the scroll position.
         _lang_link = connect(_lang, &LocalizationManager::language_changed, this,
@@ -38,6 +40,7 @@ void HelpLegalModal::set_audio(AudioManager* audio) {
         return;
     }
     _audio = audio;
+    _gate->set_audio(audio);
     Q_EMIT services_changed();
 }
 
@@ -142,6 +145,7 @@ void HelpLegalModal::open(int tab) {
 
 void HelpLegalModal::close() {
     _click();
+    _gate->press_cancel();
     if (_visible) {
         _visible = false;
         Q_EMIT visible_changed();
@@ -203,10 +207,13 @@ QUrl HelpLegalModal::deletion_url() const {
 
 void HelpLegalModal::request_deletion() {
     _click();
-    // Without a mail client nothing happens and the modal stays as it is.
-    if (_open_mail) {
-        _open_mail(deletion_url());
-    }
+    // The mail client takes the player out of the game: a grown-up answers first. Without a
+    // mail client nothing happens and the modal stays as it is.
+    _gate->ask(this, [this] {
+        if (_open_mail) {
+            _open_mail(deletion_url());
+        }
+    });
 }
 
 } // namespace gw

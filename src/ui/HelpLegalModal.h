@@ -3,6 +3,7 @@
 #include "audio/AudioManager.h"
 #include "localization/LocalizationManager.h"
 #include "network/NetworkManager.h"
+#include "ui/ParentalGate.h"
 #include "ui/ToyStyles.h"
 
 #include <QObject>
@@ -37,6 +38,8 @@ class HelpLegalModal : public QObject {
     Q_PROPERTY(QString close_text READ close_text NOTIFY texts_changed)
     Q_PROPERTY(QString delete_text READ delete_text NOTIFY texts_changed)
     Q_PROPERTY(QString content READ content NOTIFY texts_changed)
+    // The grown-up check before the deletion mail leaves the app.
+    Q_PROPERTY(gw::ParentalGate* gate READ gate CONSTANT)
 
 public:
     static constexpr int TAB_FAQ = 0;
@@ -75,7 +78,9 @@ public:
     Q_INVOKABLE void close();
     // A tab button's press: "click", then the tab.
     Q_INVOKABLE void press_tab(int tab);
+    // The deletion request: the grown-up check first, then the mail client.
     Q_INVOKABLE void request_deletion();
+    ParentalGate* gate() const { return _gate; }
 
     // The deletion request's subject and body in a language, for the given account.
     static QString deletion_subject(const QString& lang);
@@ -106,6 +111,7 @@ private:
     std::function<bool(const QUrl&)> _open_mail;
     bool _visible = false;
     int _current_tab = 0;
+    ParentalGate* _gate;
 };
 
 } // namespace gw

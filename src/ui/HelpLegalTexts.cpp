@@ -97,7 +97,7 @@ Hoş geldin küçük yüzücü! Dalmadan önce bilmen gereken her şey burada.
 Gillwick çocuklar için bir okyanus oyunudur. Diğer oyuncularla ve dost canlısı bot balıklarla paylaştığın büyük bir 3D denizde bir balığı yönetirsin.
 
 [b][color=#38bdf8]2. Nasıl oynanır ve büyünür?[/color][/b]
-• Puan kazanmak için küçük yem canlılarını ve minnow sürülerini ye.
+• Puan kazanmak için küçük yem canlılarını ve küçük balık sürülerini ye.
 • Senden küçük balıkları ısır. Büyüklerden uzak dur!
 • Boyut sınırı yoktur: yedikçe büyümeye devam edersin.
 • 5800 puandan sonra her 2200 puanda bir 👑 Okyanus İmparatoru kademesi atlarsın.

@@ -2,6 +2,7 @@
 
 #include <QVariant>
 #include <algorithm>
+#include <cmath>
 
 namespace gw {
 
@@ -63,6 +64,10 @@ ButtonColoring KidsUITheme::active_tab() {
 ButtonColoring KidsUITheme::inactive_tab() {
     return coloring({0.08f, 0.28f, 0.54f}, {0.14f, 0.38f, 0.66f}, {0.28f, 0.62f, 0.9f},
                     INACTIVE_TAB_TEXT);
+}
+
+int KidsUITheme::text_px(double size, double unit) {
+    return std::max(MIN_TEXT, int(std::lround(size * unit)));
 }
 
 QColor KidsUITheme::darkened(const QColor& c, double p) {

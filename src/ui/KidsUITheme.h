@@ -26,6 +26,7 @@ class KidsUITheme : public QObject {
     Q_PROPERTY(gw::ButtonColoring ACTIVE_TAB READ active_tab CONSTANT)
     Q_PROPERTY(gw::ButtonColoring INACTIVE_TAB READ inactive_tab CONSTANT)
     Q_PROPERTY(QString FONT_FAMILY READ font_family CONSTANT)
+    Q_PROPERTY(int MIN_TEXT_PX READ min_text_px CONSTANT)
 
 public:
     explicit KidsUITheme(QObject* parent = nullptr)
@@ -56,6 +57,11 @@ public:
                                    const Rgba& text = {1, 1, 1, 1});
 
     static QString font_family() { return QStringLiteral("Quicksand"); }
+    // No text a child must read is drawn smaller than this, however small the window.
+    static constexpr int MIN_TEXT = 14;
+    static int min_text_px() { return MIN_TEXT; }
+    // A text size laid out for 1280x720, scaled by the layout's unit, never below MIN_TEXT.
+    Q_INVOKABLE static int text_px(double size, double unit);
 
     Q_INVOKABLE static gw::PanelStyle card_box(const QColor& background, const QColor& border,
                                                int radius = 24, int border_width = 3,

@@ -9,7 +9,9 @@
 #include <QPainter>
 #include <QQmlEngine>
 #include <QQuickView>
+#include <QScreen>
 #include <QSvgRenderer>
+#include <algorithm>
 #include <cstdio>
 #include <future>
 
@@ -42,8 +44,13 @@ bool GameWindow::start(QSize size, const QString& first_screen) {
         &view, &QQuickWindow::frameSwapped, this, [this] { _view->setIcon(game_icon()); },
         Qt::SingleShotConnection);
     view.setColor(QColor(6, 40, 84));
-    view.setMinimumSize(minimum_size());
-    view.resize(size.expandedTo(minimum_size()));
+    QSize room;
+    if (const QScreen* screen = view.screen()) {
+        room = screen->availableSize() - frame_allowance();
+    }
+    const QSize minimum = fitted_minimum(room);
+    view.setMinimumSize(minimum);
+    view.resize(fitted_size(size.expandedTo(minimum), room));
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.installEventFilter(this);
 
@@ -57,6 +64,24 @@ bool GameWindow::start(QSize size, const QString& first_screen) {
         return false;
     }
     return true;
+}
+
+QSize GameWindow::fitted_minimum(QSize room) {
+    if (room.isEmpty()) {
+        return minimum_size();
+    }
+    return minimum_size().boundedTo(room);
+}
+
+QSize GameWindow::fitted_size(QSize requested, QSize room) {
+    if (room.isEmpty() ||
+        (requested.width() <= room.width() && requested.height() <= room.height())) {
+        return requested;
+    }
+    const double scale = std::min(double(room.width()) / requested.width(),
+                                  double(room.height()) / requested.height());
+    const QSize scaled(int(requested.width() * scale), int(requested.height() * scale));
+    return scaled.expandedTo(fitted_minimum(room)).boundedTo(room);
 }
 
 void GameWindow::show() {

@@ -12,10 +12,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QGuiApplication>
+#include <QJSValue>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QQuickView>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -160,6 +164,20 @@ bool TourContext::click(const QString& object_name) const {
     return true;
 }
 
+bool TourContext::hover(const QString& object_name) const {
+    QQuickItem* target = wait_for(object_name);
+    if (!target || target->width() <= 0 || target->height() <= 0) {
+        return false;
+    }
+    const QPointF at = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QQuickWindow& w = window();
+    QMouseEvent move(QEvent::MouseMove, at, w.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(&w, &move);
+    settle(60);
+    return true;
+}
+
 void TourContext::key(int key, const QString& text) const {
     QQuickWindow& w = window();
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -223,6 +241,58 @@ bool is_blank(const QImage& image) {
     return true;
 }
 
+namespace {
+
+QString named_owner(const QQuickItem* item) {
+    for (const QQuickItem* i = item; i; i = i->parentItem()) {
+        if (!i->objectName().isEmpty()) {
+            return i->objectName();
+        }
+    }
+    return QStringLiteral("?");
+}
+
+int drawn_pixel_size(const QQuickItem* item) {
+    // A Text reports the font it was laid out with (after shrinking to fit) as fontInfo.
+    const QVariant info = item->property("fontInfo");
+    if (info.isValid()) {
+        const QJSValue js = info.value<QJSValue>();
+        if (js.hasProperty(QStringLiteral("pixelSize"))) {
+            return js.property(QStringLiteral("pixelSize")).toInt();
+        }
+        const QVariantMap map = info.toMap();
+        if (map.contains(QStringLiteral("pixelSize"))) {
+            return map.value(QStringLiteral("pixelSize")).toInt();
+        }
+    }
+    return item->property("font").value<QFont>().pixelSize();
+}
+
+void collect_texts(QQuickItem* item, const QRectF& area, std::vector<DrawnText>& out) {
+    if (!item || !item->isVisible() || item->opacity() <= 0.01) {
+        return;
+    }
+    const QByteArray cls = item->metaObject()->className();
+    if (cls.startsWith("QQuickText")) {
+        const QString text = item->property("text").toString().trimmed();
+        const QRectF rect = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        if (!text.isEmpty() && rect.intersects(area)) {
+            out.push_back({text, named_owner(item), drawn_pixel_size(item)});
+        }
+    }
+    for (QQuickItem* child : item->childItems()) {
+        collect_texts(child, area, out);
+    }
+}
+
+} // namespace
+
+std::vector<DrawnText> drawn_texts(QQuickItem* root, const QRectF& area) {
+    std::vector<DrawnText> out;
+    collect_texts(root, area, out);
+    return out;
+}
+
 // The run
 // ------------------------------------------------------------------------------------------
 
@@ -262,13 +332,47 @@ void check_elements(TourContext& ctx, const TourState& state, const QImage& shot
     }
 }
 
+// The texts a child reads on the entry screens and in the lobby: none is a string key that the
+// tables lack (a lookup gives the key back), and, when asked, none is drawn below the smallest
+// readable size. The match's HUD has rules of its own.
+void check_texts(TourContext& ctx, const TourState& state, int min_px) {
+    QQuickItem* screen = ctx.screens().current_screen();
+    static const QStringList CHECKED{QStringLiteral("SplashScreen"), QStringLiteral("AuthScreen"),
+                                     QStringLiteral("MainMenu")};
+    if (!screen || !CHECKED.contains(screen->objectName())) {
+        return;
+    }
+    static const QRegularExpression KEY_LIKE(QStringLiteral("^[a-z]+(_[a-z0-9]+)+$"));
+    QQuickWindow& window = ctx.window();
+    const QRectF area(0, 0, window.width(), window.height());
+    QSet<QString> reported;
+    for (const DrawnText& t : drawn_texts(window.contentItem(), area)) {
+        // A title's shadow copies repeat its face; each text is told once.
+        const QString key = t.owner + QLatin1Char('|') + t.text;
+        if (KEY_LIKE.match(t.text).hasMatch() && !reported.contains(key)) {
+            reported.insert(key);
+            ctx.fail(QStringLiteral("%1: text \"%2\" in %3 is a string key without a text")
+                         .arg(state.name, t.text, t.owner));
+            continue;
+        }
+        if (min_px > 0 && t.pixel_size > 0 && t.pixel_size < min_px && !reported.contains(key) &&
+            reported.size() < 12) {
+            reported.insert(key);
+            ctx.fail(QStringLiteral("%1: text \"%2\" in %3 is drawn at %4 px (below %5)")
+                         .arg(state.name, t.text.left(40), t.owner)
+                         .arg(t.pixel_size)
+                         .arg(min_px));
+        }
+    }
+}
+
 } // namespace
 
 int run_screens_tour(QGuiApplication& app, const QStringList& args) {
     const QString out = arg_after(args, QStringLiteral("--screens-tour"));
     if (out.isEmpty() || out.startsWith(QStringLiteral("--"))) {
-        complain(
-            QStringLiteral("usage: --screens-tour DIR [--lang en|tr] [--size WxH] [--mobile]"));
+        complain(QStringLiteral("usage: --screens-tour DIR [--lang en|tr] [--size WxH] [--mobile] "
+                                "[--min-text-px N]"));
         return 2;
     }
     const QDir dir(out);
@@ -282,6 +386,7 @@ int run_screens_tour(QGuiApplication& app, const QStringList& args) {
         return 2;
     }
     const QSize size = window_size_from_args(args, GameWindow::default_size(), 320);
+    const int min_text_px = arg_after(args, QStringLiteral("--min-text-px")).toInt();
 
     // The tour never touches the player's files or keychain.
     QTemporaryDir data;
@@ -330,6 +435,7 @@ int run_screens_tour(QGuiApplication& app, const QStringList& args) {
             ctx.fail(QStringLiteral("%1: the picture is blank").arg(state.name));
         }
         check_elements(ctx, state, shot);
+        check_texts(ctx, state, min_text_px);
         const QString path = dir.filePath(
             QStringLiteral("%1_%2.png").arg(index, 2, 10, QLatin1Char('0')).arg(state.name));
         if (!shot.save(path)) {

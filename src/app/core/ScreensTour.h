@@ -53,6 +53,8 @@ public:
     }
     // A left-button press and release at the item's centre; false when it is not shown.
     bool click(const QString& object_name) const;
+    // The mouse pointer moves onto the item's centre (hover), without a press.
+    bool hover(const QString& object_name) const;
     // Focuses the named text input and types the text key by key.
     bool type(const QString& object_name, const QString& text) const;
     void key(int key, const QString& text = {}) const;
@@ -91,8 +93,20 @@ double element_contribution(const QImage& shown, const QImage& hidden, const QRe
 // Whether the picture is one colour.
 bool is_blank(const QImage& image);
 
-// `--screens-tour DIR [--lang en|tr] [--size WxH] [--mobile]`: runs every registered state in
-// its own temporary data folder and writes DIR/NN_name.png; non-zero when a state failed.
+// A text drawn on screen: what it says, its name (or its nearest named ancestor's) and the size
+// in pixels its font is drawn at, after any shrinking to fit.
+struct DrawnText {
+    QString text;
+    QString owner;
+    int pixel_size = 0;
+};
+// Every visible, non-empty text under the item that lies at least partly inside `area`.
+std::vector<DrawnText> drawn_texts(QQuickItem* root, const QRectF& area);
+
+// `--screens-tour DIR [--lang en|tr] [--size WxH] [--mobile] [--min-text-px N]`: runs every
+// registered state in its own temporary data folder and writes DIR/NN_name.png; non-zero when a
+// state failed. With --min-text-px, a text of the entry screens or the lobby drawn smaller than
+// N pixels is a failure too.
 int run_screens_tour(QGuiApplication& app, const QStringList& args);
 
 } // namespace gw

@@ -5,14 +5,58 @@
 #include "entry/AuthScreen.h"
 #include "entry/SplashScreen.h"
 #include "network/NetworkManager.h"
+#include "platform/DesktopGoogleSignIn.h"
 
 namespace gw {
 namespace {
 
+// The desktop Google sign-in is offered only with a client id; the tour's pictures of the
+// Google side give one through the environment (nothing is ever sent to it).
+void offer_google(bool offered) {
+    if (offered) {
+        qputenv(GoogleSignInSettings::ENV_CLIENT_ID, "tour-client.apps.googleusercontent.com");
+    } else {
+        qunsetenv(GoogleSignInSettings::ENV_CLIENT_ID);
+    }
+}
+
+// The server's port while a state points the sign-in screen at a dead one; 0 when none does.
+int g_real_http_port = 0;
+
 // A new player's sign-in screen, with time for the preview's first frames.
-bool show_new_player(TourContext& t) {
+bool show_new_player(TourContext& t, bool google = true) {
+    offer_google(google);
+    if (g_real_http_port != 0) {
+        t.services().network().server_http_port = g_real_http_port;
+        g_real_http_port = 0;
+    }
     t.forget_player();
     return t.show(QStringLiteral("scenes/AuthScreen"), 700);
+}
+
+// The sign-in screen against a port where no server listens, until it has heard nothing; the
+// next new player's screen talks to the real server again.
+bool show_new_player_offline(TourContext& t) {
+    NetworkManager& network = t.services().network();
+    if (!show_new_player(t)) {
+        return false;
+    }
+    g_real_http_port = network.server_http_port;
+    network.server_http_port = 9; // discard: nothing answers there
+    if (!t.show(QStringLiteral("scenes/AuthScreen"), 300)) {
+        return false;
+    }
+    auto* auth = t.find<AuthScreen>();
+    for (int waited = 0;
+         auth && auth->server_state() != AuthScreen::SERVER_OFFLINE && waited < 8000;
+         waited += 50) {
+        t.settle(50);
+    }
+    if (!auth || auth->server_state() != AuthScreen::SERVER_OFFLINE) {
+        t.fail(QStringLiteral("sign_in_server_offline: the badge never said offline"));
+        return false;
+    }
+    return true;
 }
 
 const TourStateRegistration splash_state{
@@ -43,7 +87,28 @@ const TourStateRegistration new_player_state{
       QStringLiteral("GuestPlayBtn"), QStringLiteral("StatusLabel"), QStringLiteral("SoundBtn"),
       QStringLiteral("LangBtn"), QStringLiteral("ServerStatusBadge"), QStringLiteral("AuthFaqBtn"),
       QStringLiteral("AuthLegalBtn")},
-     show_new_player}};
+     [](TourContext& t) {
+         return show_new_player(t);
+     }}};
+
+const TourStateRegistration no_google_state{
+    {QStringLiteral("sign_in_without_google"),
+     125,
+     {QStringLiteral("GuestPlayBtn"), QStringLiteral("NicknameInput"), QStringLiteral("Title")},
+     [](TourContext& t) {
+         if (!show_new_player(t, false)) {
+             return false;
+         }
+         if (t.item(QStringLiteral("GoogleLoginButton"))) {
+             t.fail(QStringLiteral("sign_in_without_google: the Google button is shown"));
+         }
+         return true;
+     }}};
+
+const TourStateRegistration offline_state{{QStringLiteral("sign_in_server_offline"),
+                                           127,
+                                           {QStringLiteral("ServerStatusBadge")},
+                                           show_new_player_offline}};
 
 const TourStateRegistration locked_starter_state{
     {QStringLiteral("sign_in_locked_starter"),
@@ -67,6 +132,22 @@ const TourStateRegistration google_form_state{
          if (!show_new_player(t) || !t.click(QStringLiteral("GoogleLoginButton")) ||
              !t.type(QStringLiteral("GoogleEmailInput"), QStringLiteral("bubbles-at-sea")) ||
              !t.click(QStringLiteral("GoogleContinueBtn"))) {
+             return false;
+         }
+         t.settle(200);
+         return true;
+     }}};
+
+const TourStateRegistration google_gate_state{
+    {QStringLiteral("google_form_grown_up_check"),
+     145,
+     {QStringLiteral("ParentalGateCard"), QStringLiteral("ParentalGateQuestion"),
+      QStringLiteral("ParentalGateInput"), QStringLiteral("ParentalGateCheckBtn")},
+     [](TourContext& t) {
+         if (!show_new_player(t) || !t.click(QStringLiteral("GoogleLoginButton")) ||
+             !t.type(QStringLiteral("GoogleEmailInput"), QStringLiteral("kid.fish@gmail.com")) ||
+             !t.click(QStringLiteral("GoogleContinueBtn")) ||
+             !t.type(QStringLiteral("ParentalGateInput"), QStringLiteral("7"))) {
              return false;
          }
          t.settle(200);
@@ -117,6 +198,20 @@ const TourStateRegistration help_terms_state{
 const TourStateRegistration help_data_state{
     {QStringLiteral("help_data"), 153, help_elements(true), [](TourContext& t) {
          return show_help_tab(t, QStringLiteral("TabDataBtn"));
+     }}};
+
+const TourStateRegistration help_gate_state{
+    {QStringLiteral("help_data_grown_up_check"),
+     154,
+     {QStringLiteral("ParentalGateCard"), QStringLiteral("ParentalGateQuestion"),
+      QStringLiteral("ParentalGateCancelBtn")},
+     [](TourContext& t) {
+         if (!show_help_tab(t, QStringLiteral("TabDataBtn")) ||
+             !t.click(QStringLiteral("DeleteRequestBtn"))) {
+             return false;
+         }
+         t.settle(200);
+         return true;
      }}};
 
 const TourStateRegistration welcome_back_state{

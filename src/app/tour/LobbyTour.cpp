@@ -6,8 +6,10 @@
 #include "app/core/Services.h"
 #include "fish/FishManager.h"
 #include "lobby/MainMenu.h"
+#include "lobby/RoomCard.h"
 #include "localization/LocalizationManager.h"
 #include "network/NetworkManager.h"
+#include "platform/DesktopGoogleSignIn.h"
 
 #include <QEventLoop>
 #include <QJsonDocument>
@@ -15,6 +17,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
+#include <optional>
 
 namespace gw {
 namespace {
@@ -34,9 +37,22 @@ MainMenu* lobby(TourContext& t) {
     return menu;
 }
 
+// The server's ports while a state points the lobby at dead ones; 0 when none does.
+int g_real_port = 0;
+
+void restore_server(NetworkManager& network) {
+    if (g_real_port != 0) {
+        network.server_http_port = g_real_port;
+        network.server_ws_port = g_real_port;
+        network.join_time_limit_s = NetworkManager::JOIN_TIME_LIMIT_S;
+        g_real_port = 0;
+    }
+}
+
 // A signed-in guest in the lobby, with the server's rooms listed.
 bool show_lobby(TourContext& t) {
     NetworkManager& network = t.services().network();
+    restore_server(network);
     // A guest identity is made at once; the server's account (and token) comes with its reply.
     if (network.jwt_token.isEmpty()) {
         network.guest_login(QStringLiteral("Bubbles_Finn"));
@@ -63,32 +79,58 @@ bool show_lobby(TourContext& t) {
     return true;
 }
 
-bool post_notification(TourContext& t, const QJsonObject& body) {
-    const QByteArray key = qgetenv(ADMIN_KEY_ENV);
-    if (key.isEmpty()) {
-        t.fail(QStringLiteral("notification_centre_live: no operator key in GILLWICK_ADMIN_KEY"));
-        return false;
-    }
+// A POST straight to the server, outside the client's services; the reply's object.
+std::optional<QJsonObject> post_json(TourContext& t, const QString& state, const QString& path,
+                                     const QJsonObject& body, const QByteArray& header,
+                                     const QByteArray& value) {
     const NetworkManager& network = t.services().network();
     QNetworkAccessManager http;
-    QNetworkRequest request(QUrl(QStringLiteral("http://%1:%2/api/admin/notifications")
+    QNetworkRequest request(QUrl(QStringLiteral("http://%1:%2%3")
                                      .arg(network.server_host)
-                                     .arg(network.server_http_port)));
+                                     .arg(network.server_http_port)
+                                     .arg(path)));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setRawHeader("X-Admin-Key", key);
+    request.setRawHeader(header, value);
     request.setTransferTimeout(5000);
     QNetworkReply* reply = http.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
     QEventLoop wait;
     QObject::connect(reply, &QNetworkReply::finished, &wait, &QEventLoop::quit);
     wait.exec();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
     reply->deleteLater();
     if (status != 200) {
-        t.fail(
-            QStringLiteral("notification_centre_live: operator endpoint answered %1").arg(status));
+        t.fail(QStringLiteral("%1: %2 answered %3").arg(state, path).arg(status));
+        return std::nullopt;
+    }
+    return answer;
+}
+
+bool post_notification(TourContext& t, const QJsonObject& body) {
+    const QByteArray key = qgetenv(ADMIN_KEY_ENV);
+    if (key.isEmpty()) {
+        t.fail(QStringLiteral("notification_centre_live: no operator key in GILLWICK_ADMIN_KEY"));
         return false;
     }
-    return true;
+    return post_json(t, QStringLiteral("notification_centre_live"),
+                     QStringLiteral("/api/admin/notifications"), body, "X-Admin-Key", key)
+        .has_value();
+}
+
+// The card of a room in the lobby's list, once the list holds it.
+RoomCard* wait_for_card(TourContext& t, MainMenu& menu, const QString& room_id) {
+    for (int waited = 0; waited < 5000; waited += 50) {
+        for (RoomCard* card : menu.rooms()->cards()) {
+            if (card->room_id() == room_id) {
+                return card;
+            }
+        }
+        if (waited % 1000 == 0) {
+            menu.rooms()->_refresh_rooms(false);
+        }
+        t.settle(50);
+    }
+    return nullptr;
 }
 
 const QStringList HEADER{QStringLiteral("Header"),           QStringLiteral("LogoFrame"),
@@ -102,6 +144,42 @@ const TourStateRegistration rooms_state{
      HEADER + QStringList{QStringLiteral("QuickPlayBtn"), QStringLiteral("SearchInput"),
                           QStringLiteral("RoomCard")},
      show_lobby}};
+
+// No server to be heard: the link's glyph turns amber, the rooms the lobby holds itself say they
+// are not connected, and a DIVE! that gets no answer gives up and says why.
+const TourStateRegistration offline_state{
+    {QStringLiteral("lobby_offline_join_gave_up"),
+     305,
+     {QStringLiteral("ServerStatusIcon"), QStringLiteral("RoomOfflineLabel"),
+      QStringLiteral("LobbyNotice"), QStringLiteral("LobbyNoticeLabel")},
+     [](TourContext& t) {
+         if (!show_lobby(t)) {
+             return false;
+         }
+         NetworkManager& network = t.services().network();
+         g_real_port = network.server_http_port;
+         network.disconnect_websocket();
+         network.server_http_port = 9; // discard: nothing answers there
+         network.server_ws_port = 9;
+         // The limit is shortened for the picture; its length does not change what it shows.
+         network.join_time_limit_s = 1.0;
+         if (!t.show(QStringLiteral("scenes/MainMenu"), 300)) {
+             return false;
+         }
+         MainMenu* menu = lobby(t);
+         for (int waited = 0; menu && !menu->rooms()->cache().isEmpty() && waited < 5000;
+              waited += 50) {
+             t.settle(50);
+         }
+         if (!menu || !t.click(QStringLiteral("JoinBtn"))) {
+             return false;
+         }
+         for (int waited = 0; !menu->notice_visible() && waited < 5000; waited += 50) {
+             t.settle(50);
+         }
+         t.settle(300);
+         return menu->notice_visible();
+     }}};
 
 const TourStateRegistration search_hit_state{
     {QStringLiteral("lobby_search_result"),
@@ -155,6 +233,90 @@ const TourStateRegistration code_state{
          }
          t.settle(200);
          return true;
+     }}};
+
+// A code that opens no room keeps the modal open and says so.
+const TourStateRegistration code_wrong_state{
+    {QStringLiteral("lobby_code_opens_nothing"),
+     341,
+     {QStringLiteral("CodeModal"), QStringLiteral("CodeMessageLabel")},
+     [](TourContext& t) {
+         if (!show_lobby(t) || !t.click(QStringLiteral("EnterCodeBtn")) ||
+             !t.type(QStringLiteral("CodeInput"), QStringLiteral("zz99")) ||
+             !t.click(QStringLiteral("ConfirmBtn"))) {
+             return false;
+         }
+         MainMenu* menu = lobby(t);
+         for (int waited = 0; menu && menu->code_modal()->message().isEmpty() && waited < 5000;
+              waited += 50) {
+             t.settle(50);
+         }
+         t.settle(150);
+         return menu && !menu->code_modal()->message().isEmpty();
+     }}};
+
+// A friend's private room in the list: its DIVE! asks for the code of that room.
+const TourStateRegistration locked_room_state{
+    {QStringLiteral("lobby_locked_room_asks_for_code"),
+     342,
+     {QStringLiteral("CodeModal"), QStringLiteral("CodeRoomLabel"), QStringLiteral("CodeInput")},
+     [](TourContext& t) {
+         if (!show_lobby(t)) {
+             return false;
+         }
+         NetworkManager& network = t.services().network();
+         const auto created =
+             post_json(t, QStringLiteral("lobby_locked_room_asks_for_code"),
+                       QStringLiteral("/api/rooms/create"),
+                       QJsonObject{{QStringLiteral("roomName"), QStringLiteral("Friends Cove")},
+                                   {QStringLiteral("maxPlayers"), 12},
+                                   {QStringLiteral("botCount"), 6},
+                                   {QStringLiteral("requireInviteCode"), true},
+                                   {QStringLiteral("inviteCode"), QStringLiteral("C417")}},
+                       "Authorization", "Bearer " + network.jwt_token.toUtf8());
+         MainMenu* menu = lobby(t);
+         if (!created || !menu) {
+             return false;
+         }
+         RoomCard* card =
+             wait_for_card(t, *menu, created->value(QStringLiteral("roomId")).toString());
+         if (!card || !card->lock_visible()) {
+             t.fail(QStringLiteral("lobby_locked_room_asks_for_code: no locked card"));
+             return false;
+         }
+         card->press_join();
+         t.settle(250);
+         return menu->code_modal()->visible();
+     }}};
+
+// The player's own private room: its card shows the code to share, with a copy button.
+const TourStateRegistration creator_code_state{
+    {QStringLiteral("lobby_own_private_room_code"),
+     343,
+     {QStringLiteral("RoomCodeRow"), QStringLiteral("RoomCodeLabel"),
+      QStringLiteral("RoomCopyCodeBtn")},
+     [](TourContext& t) {
+         if (!show_lobby(t) || !t.click(QStringLiteral("CreateRoomBtn")) ||
+             !t.type(QStringLiteral("RoomNameInput"), QStringLiteral("Finn Secret Reef")) ||
+             !t.click(QStringLiteral("PrivateCheck")) || !t.click(QStringLiteral("ConfirmBtn"))) {
+             return false;
+         }
+         NetworkManager& network = t.services().network();
+         // The server opens the room and the lobby dives in; the player comes back out.
+         for (int waited = 0; network.current_room_id.isEmpty() && waited < 8000; waited += 50) {
+             t.settle(50);
+         }
+         if (network.current_room_id.isEmpty()) {
+             t.fail(QStringLiteral("lobby_own_private_room_code: the room was never joined"));
+             return false;
+         }
+         t.settle(500);
+         network.leave_room();
+         if (!show_lobby(t) || !t.type(QStringLiteral("SearchInput"), QStringLiteral("secret"))) {
+             return false;
+         }
+         t.settle(300);
+         return t.item(QStringLiteral("RoomCodeRow")) != nullptr;
      }}};
 
 const TourStateRegistration loading_state{
@@ -254,6 +416,29 @@ const TourStateRegistration market_notice_state{
          return true;
      }}};
 
+// A new category starts at the top of its grid even when the last one was scrolled down.
+const TourStateRegistration market_category_scroll_state{
+    {QStringLiteral("market_new_category_starts_at_top"), 395, MARKET, [](TourContext& t) {
+         if (!show_market(t, QStringLiteral("CatAllBtn"))) {
+             return false;
+         }
+         QQuickItem* area = t.item(QStringLiteral("FishScroll"));
+         auto* flick = area ? area->property("flickable").value<QQuickItem*>() : nullptr;
+         if (!flick) {
+             return false;
+         }
+         flick->setProperty("contentY", area->property("maxContentY"));
+         t.settle(150);
+         if (!t.click(QStringLiteral("CatReefBtn"))) {
+             return false;
+         }
+         t.settle(400);
+         if (flick->property("contentY").toDouble() > 0.5) {
+             t.fail(QStringLiteral("market_new_category_starts_at_top: the grid kept its offset"));
+         }
+         return true;
+     }}};
+
 const TourStateRegistration dropdown_state{
     {QStringLiteral("profile_dropdown"),
      400,
@@ -261,6 +446,39 @@ const TourStateRegistration dropdown_state{
       QStringLiteral("DropdownGraphicsBtn")},
      [](TourContext& t) {
          if (!show_lobby(t) || !t.click(QStringLiteral("UserProfileCard"))) {
+             return false;
+         }
+         t.settle(200);
+         return true;
+     }}};
+
+// Opening a modal closes the dropdown first: it never stays over the help modal.
+const TourStateRegistration dropdown_closes_state{
+    {QStringLiteral("profile_dropdown_gone_under_help"),
+     401,
+     {QStringLiteral("HelpLegalModal"), QStringLiteral("Card")},
+     [](TourContext& t) {
+         if (!show_lobby(t) || !t.click(QStringLiteral("UserProfileCard")) ||
+             !t.click(QStringLiteral("DropdownFaqBtn"))) {
+             return false;
+         }
+         t.settle(250);
+         if (t.item(QStringLiteral("ProfileDropdown"))) {
+             t.fail(QStringLiteral("profile_dropdown_gone_under_help: the dropdown stays shown"));
+         }
+         return true;
+     }}};
+
+// Logging out a guest asks first and says what goes, with the way to keep it.
+const TourStateRegistration logout_confirm_state{
+    {QStringLiteral("profile_logout_asks_first"),
+     402,
+     {QStringLiteral("LogoutTitle"), QStringLiteral("LogoutBody"), QStringLiteral("LogoutKeepBtn"),
+      QStringLiteral("LogoutConfirmBtn"), QStringLiteral("LogoutCancelBtn")},
+     [](TourContext& t) {
+         qputenv(GoogleSignInSettings::ENV_CLIENT_ID, "tour-client.apps.googleusercontent.com");
+         if (!show_lobby(t) || !t.click(QStringLiteral("UserProfileCard")) ||
+             !t.click(QStringLiteral("DropdownLogoutBtn"))) {
              return false;
          }
          t.settle(200);
@@ -335,6 +553,69 @@ const TourStateRegistration notifications_state{
          }
          t.settle(400);
          return true;
+     }}};
+
+// The bell's hint in the toy look.
+const TourStateRegistration bell_tooltip_state{{QStringLiteral("lobby_bell_tooltip"),
+                                                435,
+                                                {QStringLiteral("ToyTooltipText")},
+                                                [](TourContext& t) {
+                                                    if (!show_lobby(t) ||
+                                                        !t.hover(QStringLiteral("NotifBellBtn"))) {
+                                                        return false;
+                                                    }
+                                                    t.settle(900);
+                                                    return true;
+                                                }}};
+
+// The server stops taking the stored sign-in: the lobby says so once and offers to sign in.
+const TourStateRegistration session_expired_state{
+    {QStringLiteral("lobby_sign_in_refused"),
+     440,
+     {QStringLiteral("SignInAgainTitle"), QStringLiteral("SignInAgainBody"),
+      QStringLiteral("SignInAgainBtn"), QStringLiteral("SignInAgainLaterBtn")},
+     [](TourContext& t) {
+         if (!show_lobby(t)) {
+             return false;
+         }
+         MainMenu* menu = lobby(t);
+         if (!menu) {
+             return false;
+         }
+         // A token the server never issued stands for one it no longer takes.
+         NetworkManager& network = t.services().network();
+         network.jwt_token = QStringLiteral("token-the-server-forgot");
+         network.fetch_user_profile(menu, {});
+         for (int waited = 0; !menu->sign_in_again()->visible() && waited < 5000; waited += 50) {
+             t.settle(50);
+         }
+         t.settle(200);
+         return menu->sign_in_again()->visible();
+     }}};
+
+// Signing in again from that card: the same guest, a new sign-in, and the card is gone.
+const TourStateRegistration signed_in_again_state{
+    {QStringLiteral("lobby_signed_in_again"),
+     445,
+     {QStringLiteral("Header"), QStringLiteral("UserProfileCard")},
+     [](TourContext& t) {
+         MainMenu* menu = lobby(t);
+         NetworkManager& network = t.services().network();
+         const QString before = network.jwt_token;
+         // The pointer leaves the bell of the state before, so its hint goes.
+         if (!menu || !t.hover(QStringLiteral("RoomsScroll")) ||
+             !t.click(QStringLiteral("SignInAgainBtn"))) {
+             return false;
+         }
+         for (int waited = 0; network.jwt_token == before && waited < 8000; waited += 50) {
+             t.settle(50);
+         }
+         t.settle(300);
+         if (network.jwt_token == before || network.sign_in_expired()) {
+             t.fail(QStringLiteral("lobby_signed_in_again: no new sign-in"));
+             return false;
+         }
+         return !menu->sign_in_again()->visible();
      }}};
 
 } // namespace

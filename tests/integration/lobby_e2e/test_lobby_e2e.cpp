@@ -355,6 +355,14 @@ private Q_SLOTS:
         QVERIFY(_t->show(QStringLiteral("scenes/MainMenu"), 300));
         QVERIFY(_t->click(QStringLiteral("UserProfileCard")));
         QVERIFY(_t->click(QStringLiteral("DropdownLogoutBtn")));
+        // A guest is asked first; cancelling keeps everything.
+        QVERIFY(_t->wait_for(QStringLiteral("LogoutConfirm")));
+        QVERIFY(_t->click(QStringLiteral("LogoutCancelBtn")));
+        QCOMPARE(_t->screens().current_path(), QStringLiteral("scenes/MainMenu"));
+        QVERIFY(!network().user_id.isEmpty());
+        QVERIFY(_t->click(QStringLiteral("UserProfileCard")));
+        QVERIFY(_t->click(QStringLiteral("DropdownLogoutBtn")));
+        QVERIFY(_t->click(QStringLiteral("LogoutConfirmBtn")));
         QTRY_COMPARE_WITH_TIMEOUT(_t->screens().current_path(), QStringLiteral("scenes/AuthScreen"),
                                   5000);
         QVERIFY(network().user_id.isEmpty());

@@ -93,6 +93,7 @@ private Q_SLOTS:
     void reply_after_logout_changes_nothing();
     void secrets_never_reach_the_console();
     void refused_stored_identity_is_said_once_and_signalled();
+    void refused_progress_waits_for_the_next_sign_in();
 
 private:
     void make_account(const QString& user_id = QStringLiteral("u-1"),
@@ -830,6 +831,52 @@ void TestWebApi::refused_stored_identity_is_said_once_and_signalled() {
     _nm->fetch_user_profile(nullptr, [&](bool, const QVariantMap&) { ++answers; });
     QTRY_COMPARE(answers, 3);
     QCOMPARE(expired.count(), 2);
+}
+
+// Progress the server refused for a lost sign-in is kept, report by report, and sent once the
+// player is signed in again; what failed for any other reason is not sent twice, and what
+// belonged to a player who logged out goes with them.
+void TestWebApi::refused_progress_waits_for_the_next_sign_in() {
+    _server->route("POST /api/auth/progress", {401, R"({"message":"Unauthorized"})"});
+    make_account(QStringLiteral("u-1"), QStringLiteral("tok-old"));
+    _nm->report_match_progress(300, 2, 300, true);
+    _nm->report_match_progress(50, 0, 120, false);
+    QTRY_COMPARE(_nm->web_api().unsent_progress_count(), qsizetype(2));
+    QVERIFY(_nm->sign_in_expired());
+    QVERIFY(_nm->take_expired_notice());
+    QVERIFY(!_nm->take_expired_notice());
+    _server->route("POST /api/auth/progress", {200, R"({"experience":0})"});
+    _server->route("POST /api/auth/guest-login",
+                   {200, R"({"success":true,"userId":"u-2","token":"tok-new","nickname":"Kid"})"});
+    _nm->guest_login(_nm->nickname);
+    QTRY_COMPARE(_server->count(QStringLiteral("/api/auth/progress")), 4);
+    QTest::qWait(100);
+    QCOMPARE(_server->count(QStringLiteral("/api/auth/progress")), 4);
+    QCOMPARE(_nm->web_api().unsent_progress_count(), qsizetype(0));
+    QVERIFY(!_nm->sign_in_expired());
+    QList<QJsonObject> resent;
+    for (const auto& r : _server->requests) {
+        if (r.path == QLatin1String("/api/auth/progress") &&
+            r.headers.value("authorization").contains("tok-new")) {
+            resent << body_of(r);
+        }
+    }
+    QCOMPARE(resent.size(), 2);
+    QCOMPARE(resent[0].value(QLatin1String("scoreGained")).toInteger(), 300);
+    QCOMPARE(resent[0].value(QLatin1String("matchCompleted")).toBool(), true);
+    QCOMPARE(resent[1].value(QLatin1String("bestMatchScore")).toInteger(), 120);
+    // A reply that never came may have been counted: it is not kept.
+    _server->route("POST /api/auth/progress", {500, {}});
+    _nm->report_match_progress(10, 0, 10);
+    QTRY_COMPARE(_server->count(QStringLiteral("/api/auth/progress")), 5);
+    QTest::qWait(100);
+    QCOMPARE(_nm->web_api().unsent_progress_count(), qsizetype(0));
+    // What was refused for a player who then logs out is never sent for the next one.
+    _server->route("POST /api/auth/progress", {401, {}});
+    _nm->report_match_progress(10, 0, 10);
+    QTRY_COMPARE(_nm->web_api().unsent_progress_count(), qsizetype(1));
+    _nm->logout();
+    QCOMPARE(_nm->web_api().unsent_progress_count(), qsizetype(0));
 }
 
 QTEST_GUILESS_MAIN(TestWebApi)

@@ -1,8 +1,8 @@
 // Runs `gillwick --screens-tour` against the stand-in server and checks what it drew and said:
-// no QML or render error on the console, every state written, no blank picture, and no named
-// element that draws nothing (the tour itself compares each element against the picture
-// without it and reports it). Two runs go at a time, each with a server of its own, so the
-// servers' per-address limits see one player each.
+// no QML or render error on the console, every state written, no blank picture, no text at the
+// smallest window below the readable size, and no named element that draws nothing (the tour itself
+// compares each element against the picture without it and reports it). Two runs go at a time, each
+// with a server of its own, so the servers' per-address limits see one player each.
 #include "ServerProcess.h"
 
 #include <QDir>
@@ -31,13 +31,14 @@ struct Config {
     const char* lang;
     const char* size;
     bool mobile;
+    // At the smallest window, no text of the entry screens or the lobby under this size.
+    int min_text_px = 0;
 };
 
 constexpr Config CONFIGS[] = {
-    {"en desktop", "en", "1280x720", false},
-    {"tr desktop", "tr", "1280x720", false},
-    {"en phone", "en", "2400x1080", true},
-    {"tr phone", "tr", "2400x1080", true},
+    {"en desktop", "en", "1280x720", false},     {"tr desktop", "tr", "1280x720", false},
+    {"en phone", "en", "2400x1080", true},       {"tr phone", "tr", "2400x1080", true},
+    {"en smallest", "en", "960x540", false, 14}, {"tr smallest", "tr", "960x540", false, 14},
 };
 
 } // namespace
@@ -58,6 +59,9 @@ private Q_SLOTS:
                              QStringLiteral("--port"),         QString::number(run->server.port())};
             if (c.mobile) {
                 args << QStringLiteral("--mobile");
+            }
+            if (c.min_text_px > 0) {
+                args << QStringLiteral("--min-text-px") << QString::number(c.min_text_px);
             }
             run->tour.setProcessChannelMode(QProcess::MergedChannels);
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

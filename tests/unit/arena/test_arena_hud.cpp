@@ -1,6 +1,7 @@
 #include "FakeArenaServices.h"
 #include "arena/ArenaHud.h"
 #include "core/Storage.h"
+#include "localization/StringTables.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -270,6 +271,10 @@ private Q_SLOTS:
         QCOMPARE(_hud->respawn_button_text(), QStringLiteral("SPAWNING..."));
         QCOMPARE(_hud->pause_title(), QStringLiteral("Oyun Durdu"));
         QCOMPARE(_hud->room_closed_text(), QStringLiteral("Bu okyanus odası kapandı"));
+        // The pause card's and the room-closed card's texts come from the string tables.
+        QCOMPARE(_hud->room_closed_text(), StringTables::lookup("tr", "room_closed"));
+        QCOMPARE(_hud->invite_text(), StringTables::lookup("tr", "pause_invite_code"));
+        QCOMPARE(_hud->copy_text(), StringTables::lookup("tr", "btn_copy"));
         _hud->hide_respawn();
         QCOMPARE(_hud->respawn_button_text(), QStringLiteral("HEMEN CANLAN"));
         _services->toggle_language();

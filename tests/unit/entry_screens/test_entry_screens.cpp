@@ -2,6 +2,7 @@
 // single hand-over; the sign-in screen against the real services, a scripted HTTP server and a
 // fake native plugin.
 #include "ScriptedHttpServer.h"
+#include "app/core/GameWindow.h"
 #include "app/core/Services.h"
 #include "app/core/Settings.h"
 #include "core/Clock.h"
@@ -15,6 +16,7 @@
 #include "platform/DesktopGoogleSignIn.h"
 #include "platform/FakeNativePlugin.h"
 #include "platform/NativePlugin.h"
+#include "ui/GoogleSignInOffer.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -133,6 +135,36 @@ private Q_SLOTS:
         QFETCH(QStringList, args);
         QFETCH(QSize, size);
         QCOMPARE(window_size_from_args(args, QSize(1280, 720), 320), size);
+    }
+
+    // The game window opens at most as large as the screen has room for, the shape kept, and
+    // its minimum comes down on a screen smaller than that.
+    void window_fits_the_screen_data() {
+        QTest::addColumn<QSize>("requested");
+        QTest::addColumn<QSize>("room");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("minimum");
+        QTest::newRow("room to spare")
+            << QSize(1280, 720) << QSize(1904, 1032) << QSize(1280, 720) << QSize(960, 540);
+        QTest::newRow("laptop") << QSize(1280, 720) << QSize(1350, 720) << QSize(1280, 720)
+                                << QSize(960, 540);
+        QTest::newRow("short screen")
+            << QSize(1280, 720) << QSize(1350, 680) << QSize(1208, 680) << QSize(960, 540);
+        QTest::newRow("small screen")
+            << QSize(1280, 720) << QSize(1008, 552) << QSize(981, 552) << QSize(960, 540);
+        QTest::newRow("tiny screen")
+            << QSize(1280, 720) << QSize(784, 552) << QSize(784, 540) << QSize(784, 540);
+        QTest::newRow("no screen known")
+            << QSize(1280, 720) << QSize() << QSize(1280, 720) << QSize(960, 540);
+    }
+
+    void window_fits_the_screen() {
+        QFETCH(QSize, requested);
+        QFETCH(QSize, room);
+        QFETCH(QSize, size);
+        QFETCH(QSize, minimum);
+        QCOMPARE(GameWindow::fitted_minimum(room), minimum);
+        QCOMPARE(GameWindow::fitted_size(requested, room), size);
     }
 
     // Splash ------------------------------------------------------------------------------------
@@ -486,10 +518,12 @@ private Q_SLOTS:
                                     << "🎉 Awesome! Diving into the ocean lobby!";
         QTest::newRow("name from address") << true << "   " << 200 << "kid.fish"
                                            << "🎉 Awesome! Diving into the ocean lobby!";
-        QTest::newRow("server refuses") << true << "Bubbles" << 401 << "Bubbles"
-                                        << "Token expired";
-        QTest::newRow("plugin fails") << false << "" << 200 << ""
-                                      << "Google: cancelled by user";
+        // The server's and the plugin's own words go to the console; the player reads one
+        // line in their language.
+        const QString failed =
+            QStringLiteral("Google sign-in didn't work this time. Try again, or play as a guest!");
+        QTest::newRow("server refuses") << true << "Bubbles" << 401 << "Bubbles" << failed;
+        QTest::newRow("plugin fails") << false << "" << 200 << "" << failed;
     }
 
     void plugin_sign_in() {
@@ -538,6 +572,118 @@ private Q_SLOTS:
         rig.plugins.set_singleton(nullptr);
     }
 
+    // A sign-in under way, or its error, stays on the status line when a locked starter is
+    // looked at or the language changes; it is said in the new language.
+    void status_under_way_survives_starter_presses_data() {
+        QTest::addColumn<bool>("plugin_ok");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("signing in") << true << "auth_google_connecting";
+        QTest::newRow("failed") << false << "google_failed";
+    }
+
+    void status_under_way_survives_starter_presses() {
+        QFETCH(bool, plugin_ok);
+        QFETCH(QString, key);
+        Rig rig;
+        FakeNativePlugin plugin;
+        plugin.sign_in_answer = {plugin_ok, QStringLiteral("tok"), QStringLiteral("a@b.org"),
+                                 QStringLiteral("Finn"), QStringLiteral("cancelled")};
+        rig.plugins.set_singleton(&plugin);
+        ScriptedReply held{200, {}};
+        held.hold = true;
+        rig.server.route("POST /api/auth/firebase-login", held);
+        auto auth = rig.auth();
+        auth->setProperty("web_client_id", QStringLiteral("web-client-7"));
+        auth->google_sign_in();
+        QTest::qWait(50);
+        QCOMPARE(auth->status_text(), rig.lang().t(key));
+        auth->pick_starter(QStringLiteral("goldfish"));
+        QCOMPARE(auth->inspected_fish_id(), QStringLiteral("goldfish"));
+        QCOMPARE(auth->status_text(), rig.lang().t(key));
+        rig.lang().toggle_language();
+        QCOMPARE(auth->status_text(), rig.lang().t(key));
+        rig.plugins.set_singleton(nullptr);
+    }
+
+    // The badge says what a check of the server found, not "online" whatever happens.
+    void server_badge_follows_a_real_check_data() {
+        QTest::addColumn<bool>("answers");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("server answers")
+            << true << int(AuthScreen::SERVER_ONLINE) << "auth_server_online";
+        QTest::newRow("no server")
+            << false << int(AuthScreen::SERVER_OFFLINE) << "auth_server_offline";
+    }
+
+    void server_badge_follows_a_real_check() {
+        QFETCH(bool, answers);
+        QFETCH(int, state);
+        QFETCH(QString, key);
+        Rig rig;
+        if (answers) {
+            rig.server.route("GET /api/rooms/online-count", {200, R"({"onlinePlayers":3})"});
+        } else {
+            rig.network().server_http_port = 9; // nothing listens there
+        }
+        auto auth = rig.auth();
+        QCOMPARE(auth->server_state(), int(AuthScreen::SERVER_CHECKING));
+        QCOMPARE(auth->server_text(), rig.lang().t(QStringLiteral("auth_server_checking")));
+        QTRY_COMPARE_WITH_TIMEOUT(auth->server_state(), state, 4000);
+        QCOMPARE(auth->server_text(), rig.lang().t(key));
+        rig.lang().toggle_language();
+        QCOMPARE(auth->server_text(), rig.lang().t(key));
+        if (!answers) {
+            // The ocean comes back: the badge finds it by itself.
+            rig.network().server_http_port = rig.server.port();
+            rig.server.route("GET /api/rooms/online-count", {200, R"({"onlinePlayers":3})"});
+            QTRY_COMPARE_WITH_TIMEOUT(auth->server_state(), int(AuthScreen::SERVER_ONLINE),
+                                      AuthScreen::SERVER_RECHECK_MS + 3000);
+        }
+    }
+
+    // Google sign-in is offered only where this build can do it: the plugin with the web client
+    // id, or the desktop settings complete. Elsewhere the button is left out and a press on it
+    // does nothing.
+    void google_offered_only_where_set_up_data() {
+        QTest::addColumn<bool>("plugin");
+        QTest::addColumn<QString>("web_client_id");
+        QTest::addColumn<QString>("desktop_client_id");
+        QTest::addColumn<bool>("offered");
+        QTest::newRow("plugin with web id") << true << "web-7"
+                                            << "" << true;
+        QTest::newRow("plugin without web id") << true << ""
+                                               << "desk-1" << false;
+        QTest::newRow("desktop complete") << false << ""
+                                          << "desk-1" << true;
+        QTest::newRow("desktop without client id") << false << "web-7"
+                                                   << "" << false;
+    }
+
+    void google_offered_only_where_set_up() {
+        QFETCH(bool, plugin);
+        QFETCH(QString, web_client_id);
+        QFETCH(QString, desktop_client_id);
+        QFETCH(bool, offered);
+        Rig rig;
+        FakeNativePlugin fake;
+        if (plugin) {
+            rig.plugins.set_singleton(&fake);
+        }
+        GoogleSignInSettings settings = GoogleSignInSettings::build_defaults();
+        settings.client_id = desktop_client_id;
+        DesktopGoogleSignIn desktop(settings);
+        QCOMPARE(GoogleSignInOffer::available(rig.plugins, web_client_id, settings), offered);
+        auto auth = rig.auth(false);
+        auth->set_desktop_sign_in(&desktop);
+        auth->setProperty("web_client_id", web_client_id);
+        auth->open();
+        QCOMPARE(auth->google_available(), offered);
+        auth->google_sign_in();
+        QCOMPARE(fake.count(u"signIn") + (auth->google_form_visible() ? 1 : 0), offered ? 1 : 0);
+        rig.plugins.set_singleton(nullptr);
+    }
+
     void form_checks_the_address_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("refused");
@@ -578,8 +724,21 @@ private Q_SLOTS:
             QCOMPARE(auth->google_message_color(), QColor::fromRgbF(1.0f, 0.48f, 0.48f));
             QVERIFY(opened.isEmpty());
             QVERIFY(auth->google_continue_enabled());
+            QVERIFY(!auth->gate()->visible());
             return;
         }
+        // The browser is outside the game: a grown-up answers a sum first. A wrong answer asks
+        // a new sum and opens nothing; the right one goes on.
+        ParentalGate& gate = *auth->gate();
+        QVERIFY(gate.visible());
+        QVERIFY(opened.isEmpty());
+        gate.set_answer(QString::number(gate.first() + gate.second() + 1));
+        gate.press_check();
+        QVERIFY(gate.visible());
+        QVERIFY(opened.isEmpty());
+        gate.set_answer(QString::number(gate.first() + gate.second()));
+        gate.press_check();
+        QVERIFY(!gate.visible());
         // The browser step fails here: the form says so in red and stays open for another try.
         QTRY_VERIFY_WITH_TIMEOUT(auth->google_continue_enabled(), 3000);
         QVERIFY(auth->google_form_visible());
@@ -613,6 +772,7 @@ private Q_SLOTS:
         late.delay_ms = 300;
         rig.server.route("POST /api/auth/firebase-login", late);
         auto auth = rig.auth();
+        auth->setProperty("web_client_id", QStringLiteral("web-client-7"));
         auth->google_sign_in();
         QTRY_VERIFY_WITH_TIMEOUT(
             rig.server.last(QStringLiteral("/api/auth/firebase-login")).has_value(), 3000);

@@ -7,10 +7,13 @@
 #include "core/Rng.h"
 #include "core/Storage.h"
 #include "fish/FishCatalogue.h"
+#include "lobby/CodeModal.h"
 #include "lobby/FishCard.h"
+#include "lobby/LogoutConfirm.h"
 #include "lobby/MainMenu.h"
 #include "lobby/RoomCard.h"
 #include "lobby/SeenNotifications.h"
+#include "lobby/SignInAgainCard.h"
 #include "platform/CredentialStore.h"
 #include "platform/FakeNativePlugin.h"
 #include "support/ScriptedHttpServer.h"
@@ -588,10 +591,319 @@ private Q_SLOTS:
         modal._on_confirm_code();
         QVERIFY(modal.visible());
         QCOMPARE(_nm->current_invite_code, QStringLiteral("before"));
+        // A code joins with no room id; the modal waits for the answer instead of closing.
         modal.set_code(QStringLiteral(" c123 "));
         modal._on_confirm_code();
-        QVERIFY(!modal.visible());
+        QVERIFY(modal.visible());
+        QVERIFY(modal.waiting());
         QCOMPARE(_nm->current_invite_code, QStringLiteral("C123"));
+    }
+
+    // What a player meets when things go wrong ----------------------------------------------
+
+    // A join that hears nothing gives up: the buttons come back, the queued request is taken
+    // back (it must not pull the player into a room later), and the lobby says why.
+    void join_without_an_answer_gives_up() {
+        MainMenu& menu = make_menu();
+        QSignalSpy failed(_nm.get(), &NetworkManager::room_join_failed);
+        menu.rooms()->_on_quick_play();
+        QVERIFY(_nm->is_joining());
+        QCOMPARE(_nm->link().pending_count(), 1); // the quick match waits for the link
+        _nm->process(6.0);
+        QVERIFY(!menu.rooms()->play_enabled());
+        QCOMPARE(failed.count(), 0);
+        _nm->process(6.5);
+        QCOMPARE(failed.count(), 1);
+        QVERIFY(!_nm->is_joining());
+        QCOMPARE(_nm->link().pending_count(), 0);
+        QVERIFY(menu.rooms()->play_enabled());
+        QCOMPARE(menu.notice_text(),
+                 QStringLiteral("🌊 The ocean can't be reached right now. Try again in a "
+                                "little while!"));
+        _lang->set_language(QStringLiteral("tr"));
+        _nm->process(13.0);
+        QCOMPARE(failed.count(), 1);
+    }
+
+    // Where a failed join says why, and with which line: the code modal that sent it keeps its
+    // field and says it there; any other join says it over the lobby.
+    void failed_joins_say_why_data() {
+        QTest::addColumn<QString>("server_message");
+        QTest::addColumn<bool>("from_code");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("wrong code") << "Wrong invite code." << true << "join_failed_code";
+        QTest::newRow("too many tries")
+            << "Too many tries, wait a minute" << true << "join_failed_tries";
+        QTest::newRow("full card") << "Room is full." << false << "join_failed_full";
+        QTest::newRow("every room full") << "Every room is full." << false << "join_failed_full";
+        QTest::newRow("closed room") << "Room not found." << false << "join_failed_closed";
+        QTest::newRow("no answer")
+            << QString(NetworkManager::JOIN_TIMED_OUT) << false << "join_failed_unreachable";
+        QTest::newRow("Turkish default")
+            << QStringLiteral("Odaya katılım sağlanamadı.") << false << "join_failed_other";
+    }
+    void failed_joins_say_why() {
+        QFETCH(QString, server_message);
+        QFETCH(bool, from_code);
+        QFETCH(QString, key);
+        MainMenu& menu = make_menu();
+        CodeModal& modal = *menu.code_modal();
+        if (from_code) {
+            modal.press_open();
+            modal.set_code(QStringLiteral("E512"));
+            modal._on_confirm_code();
+            QVERIFY(modal.waiting());
+        }
+        Q_EMIT _nm->room_join_failed(server_message);
+        const QString line = _lang->t(key);
+        QCOMPARE(modal.visible(), from_code);
+        QCOMPARE(modal.message(), from_code ? line : QString());
+        QCOMPARE(menu.notice_text(), from_code ? QString() : line);
+        QVERIFY(!modal.waiting());
+        QCOMPARE(modal.code(), from_code ? QStringLiteral("E512") : QString());
+        // The line follows the language; the server's own words never show.
+        _lang->set_language(QStringLiteral("tr"));
+        if (from_code) {
+            QCOMPARE(modal.message(), _lang->t(key));
+        }
+        QVERIFY(!modal.message().contains(server_message));
+    }
+
+    // A locked room whose code the player does not hold asks for it; the code then goes to
+    // that room. The creator's own room shows its code, and DIVE! uses it.
+    void private_rooms_ask_for_or_show_their_code() {
+        _server->route("POST /api/rooms/create", {200, R"({"success":true,"roomId":"r-own"})"});
+        MainMenu& menu = make_menu();
+        RoomsTab& rooms = *menu.rooms();
+        QVariantMap locked = server_room("r-friend", "Friends Cove", 2, 4);
+        locked.insert("hasInviteCode", true);
+        rooms._on_rooms_pushed({locked});
+        RoomCard* card = rooms.cards().first();
+        QVERIFY(!card->code_visible());
+        QSignalSpy joins(card, &RoomCard::join_requested);
+        card->press_join();
+        QCOMPARE(joins.count(), 0);
+        QVERIFY(card->join_enabled());
+        CodeModal& modal = *menu.code_modal();
+        QVERIFY(modal.visible());
+        QCOMPARE(modal.room_id(), QStringLiteral("r-friend"));
+        QCOMPARE(modal.room_line(), QStringLiteral("🔒 Code for: Friends Cove"));
+        modal.set_code(QStringLiteral("c417"));
+        modal._on_confirm_code();
+        QCOMPARE(_nm->current_invite_code, QStringLiteral("C417"));
+        modal.press_cancel();
+        // The room this player creates: the server keeps its code, the lobby shows it.
+        menu.create_modal()->set_private_checked(true);
+        menu.create_modal()->_on_confirm_create_room();
+        const QString code = menu.create_modal()->last_invite_code();
+        QTRY_COMPARE(_nm->created_room_codes.value(QStringLiteral("r-own")), code);
+        QVariantMap own = server_room("r-own", "My Reef", 1, 8);
+        own.insert("hasInviteCode", true);
+        rooms._on_rooms_pushed(_nm->with_created_codes({own, locked}));
+        RoomCard* mine = rooms.cards().first();
+        QVERIFY(mine->code_visible());
+        QCOMPARE(mine->code_text(), QStringLiteral("🔑 Your code: ") + code);
+        QVERIFY(!rooms.cards().last()->code_visible());
+        QSignalSpy own_joins(mine, &RoomCard::join_requested);
+        mine->press_join();
+        QCOMPARE(own_joins.count(), 1);
+        QCOMPARE(own_joins.first().at(1).toString(), code);
+        mine->press_copy_code();
+        QCOMPARE(QGuiApplication::clipboard()->text(), code);
+        QCOMPARE(mine->copy_text(), QStringLiteral("✅ Copied!"));
+        // Logging out forgets the codes with the player.
+        _nm->clear_session();
+        QVERIFY(_nm->created_room_codes.isEmpty());
+    }
+
+    // The rooms the lobby holds itself say they are not connected; the server's rooms do not.
+    void rooms_not_heard_from_the_server_say_so() {
+        MainMenu& menu = make_menu();
+        RoomsTab& rooms = *menu.rooms();
+        QCOMPARE(rooms.cards().size(), 4);
+        for (const RoomCard* c : rooms.cards()) {
+            QVERIFY(!c->live());
+        }
+        QCOMPARE(rooms.cards().first()->offline_text(), QStringLiteral("📡 Not connected yet"));
+        rooms._on_rooms_pushed({server_room("s1", "Server Reef", 2, 4)});
+        QVERIFY(rooms.cards().first()->live());
+        // An empty reply brings the held rooms back, and with them the mark.
+        rooms._on_quiet_reply({});
+        QVERIFY(!rooms.cards().first()->live());
+    }
+
+    // Opening any other layer closes the dropdown first, so it is never left over a modal.
+    void other_layers_close_the_dropdown_data() {
+        QTest::addColumn<QString>("layer");
+        for (const char* l :
+             {"create", "code", "nick", "help", "notifications", "loading", "logout", "gate"})
+            QTest::newRow(l) << QString::fromLatin1(l);
+    }
+    void other_layers_close_the_dropdown() {
+        QFETCH(QString, layer);
+        MainMenu& menu = make_menu();
+        HelpLegalModal help;
+        help.set_lang(_lang.get());
+        menu.set_help_modal(&help);
+        menu.profile()->_toggle_user_dropdown();
+        QVERIFY(menu.profile()->visible());
+        if (layer == "create")
+            menu.create_modal()->press_open();
+        else if (layer == "code")
+            menu.code_modal()->press_open();
+        else if (layer == "nick")
+            menu.nick_editor()->_open_edit_nick_modal();
+        else if (layer == "help")
+            help.open(0);
+        else if (layer == "notifications")
+            menu.notifications()->_open_notifications_modal();
+        else if (layer == "loading")
+            menu._show_refresh_loading("a", "b", {});
+        else if (layer == "logout")
+            menu.logout_confirm()->open();
+        else
+            menu.gate()->ask(&menu, {});
+        QVERIFY(!menu.profile()->visible());
+        QCOMPARE(menu.profile()->arrow(), QStringLiteral("▼"));
+        menu.set_help_modal(nullptr);
+    }
+
+    // Escape closes the topmost layer, one at a time; with none open it does nothing.
+    void escape_closes_the_topmost_layer() {
+        MainMenu& menu = make_menu();
+        HelpLegalModal help;
+        help.set_lang(_lang.get());
+        menu.set_help_modal(&help);
+        menu.create_modal()->press_open();
+        menu.code_modal()->press_open();
+        menu.nick_editor()->_open_edit_nick_modal();
+        help.open(3);
+        help.request_deletion();
+        menu.logout_confirm()->open();
+        menu.google_form()->open();
+        menu.gate()->ask(&menu, {});
+        const QList<std::function<bool()>> open_in_order{
+            [&] { return menu.gate()->visible(); },
+            [&] { return menu.google_form()->visible(); },
+            [&] { return menu.logout_confirm()->visible(); },
+            [&] { return help.gate()->visible(); },
+            [&] { return help.visible(); },
+            [&] { return menu.nick_editor()->visible(); },
+            [&] { return menu.code_modal()->visible(); },
+            [&] {
+                return menu.create_modal()->visible();
+            }};
+        for (qsizetype i = 0; i < open_in_order.size(); ++i) {
+            QVERIFY2(open_in_order[i](), qPrintable(QString::number(i)));
+            QVERIFY(menu.press_escape());
+            QVERIFY2(!open_in_order[i](), qPrintable(QString::number(i)));
+            for (qsizetype j = i + 1; j < open_in_order.size(); ++j) {
+                QVERIFY2(open_in_order[j](), qPrintable(QString::number(j)));
+            }
+        }
+        QVERIFY(!menu.press_escape());
+        menu.profile()->_toggle_user_dropdown();
+        QVERIFY(menu.press_escape());
+        QVERIFY(!menu.profile()->visible());
+        // The loading overlay plays out on its own.
+        menu._show_refresh_loading("a", "b", {});
+        QVERIFY(!menu.press_escape());
+        QVERIFY(menu.loading()->visible());
+        menu.set_help_modal(nullptr);
+    }
+
+    // Logging out asks first. A guest is told what goes, and offered Google where it is set up.
+    void logout_asks_first_data() {
+        QTest::addColumn<QString>("provider");
+        QTest::addColumn<bool>("google_set_up");
+        QTest::addColumn<QString>("body_key");
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("guest, Google set up") << "guest" << true << "logout_guest_body" << true;
+        QTest::newRow("guest, no Google") << "guest" << false << "logout_guest_body" << false;
+        QTest::newRow("Google player") << "google" << true << "logout_google_body" << false;
+    }
+    void logout_asks_first() {
+        QFETCH(QString, provider);
+        QFETCH(bool, google_set_up);
+        QFETCH(QString, body_key);
+        QFETCH(bool, keep);
+        FakeNativePlugin plugin;
+        _plugins.set_singleton(&plugin);
+        _nm->auth_provider = provider;
+        MainMenu& menu = make_menu();
+        menu.setProperty("google_web_client_id", google_set_up ? QStringLiteral("web") : QString());
+        QSignalSpy screens(_nm.get(), &NetworkManager::screen_change_requested);
+        menu.profile()->_toggle_user_dropdown();
+        menu.profile()->press_logout();
+        LogoutConfirm& confirm = *menu.logout_confirm();
+        QVERIFY(confirm.visible());
+        QVERIFY(!menu.profile()->visible());
+        QCOMPARE(confirm.body_text(), _lang->t(body_key));
+        QCOMPARE(confirm.keep_visible(), keep);
+        QCOMPARE(menu.profile()->google_visible(), google_set_up);
+        // Nothing is lost until it is confirmed.
+        confirm.press_cancel();
+        QVERIFY(!confirm.visible());
+        QCOMPARE(screens.count(), 0);
+        QVERIFY(!_nm->user_id.isEmpty());
+        confirm.open();
+        if (keep) {
+            confirm.press_keep();
+            QVERIFY(!confirm.visible());
+            QCOMPARE(plugin.count(u"signIn"), 1);
+            QCOMPARE(screens.count(), 0);
+            confirm.open();
+        }
+        confirm.press_confirm();
+        QCOMPARE(screens.count(), 1);
+        QVERIFY(_nm->user_id.isEmpty());
+    }
+
+    // The server stops taking the stored sign-in: the lobby says so once, also when it heard
+    // of it while the player was in a match, and signs the guest in again under the same name
+    // and fish.
+    void refused_sign_in_is_told_once_and_signed_in_again() {
+        _server->route("GET /api/auth/profile", {401, R"({"message":"Unauthorized"})"});
+        _server->route(
+            "POST /api/auth/guest-login",
+            {200, R"({"success":true,"userId":"u-new","token":"t-new","nickname":"Bubbles"})"});
+        _nm->user_id = QStringLiteral("u-old");
+        _nm->jwt_token = QStringLiteral("t-old");
+        _nm->player_level = 5;
+        _fish->_enforce_local_rules_and_expiry();
+        _fish->set_active_fish(QStringLiteral("blue_tang"));
+        {
+            MainMenu& menu = make_menu();
+            SignInAgainCard& card = *menu.sign_in_again();
+            QTRY_VERIFY(card.visible());
+            QVERIFY(menu._is_any_blocking_modal_open());
+            card.press_later();
+            // The same refusal again, or the next lobby, says nothing more.
+            _nm->fetch_user_profile(nullptr, {});
+            QTest::qWait(150);
+            QVERIFY(!card.visible());
+            QVERIFY(!make_menu().sign_in_again()->visible());
+            QVERIFY(_nm->sign_in_expired());
+        }
+        // A refusal heard with no lobby open (in a match) is told when the lobby opens.
+        _menu.reset();
+        _nm->user_id = QStringLiteral("u-other");
+        _nm->fetch_user_profile(nullptr, {});
+        QTRY_VERIFY(_nm->sign_in_expired());
+        _server->route("GET /api/auth/profile", {200, R"({"nickname":"Bubbles"})"});
+        MainMenu& menu = make_menu();
+        SignInAgainCard& card = *menu.sign_in_again();
+        QVERIFY(card.visible());
+        QVERIFY(card.sign_in_visible());
+        card.press_sign_in();
+        QVERIFY(!card.visible());
+        QTRY_COMPARE(_nm->jwt_token, QStringLiteral("t-new"));
+        const auto body =
+            json::parse_object(_server->last(QStringLiteral("/api/auth/guest-login"))->body);
+        QCOMPARE(body->value("nickname").toString(), QStringLiteral("Bubbles"));
+        QCOMPARE(_nm->nickname, QStringLiteral("Bubbles"));
+        QCOMPARE(_fish->active_fish_id(), QStringLiteral("blue_tang"));
+        QVERIFY(!_nm->sign_in_expired());
     }
 
     // Market ------------------------------------------------------------------------------------
@@ -611,8 +923,11 @@ private Q_SLOTS:
         QFETCH(QStringList, ids);
         MainMenu& menu = make_menu();
         QCOMPARE(menu.market()->selected_category(), QStringLiteral("all"));
+        // A new category's grid starts at its top.
+        QSignalSpy to_top(menu.market(), &MarketTab::scroll_to_top_requested);
         menu.market()->press_category(category);
         QCOMPARE(fish_ids(*menu.market()), ids);
+        QCOMPARE(to_top.count(), 1);
     }
 
     void fish_card_states_data() {

@@ -65,9 +65,11 @@ void TestLocalization::cleanup() {
 void TestLocalization::tables_are_twins() {
     const auto en = StringTables::entries(QStringLiteral("en"));
     const auto tr = StringTables::entries(QStringLiteral("tr"));
-    // The game's own keys come on top of the original 173: the rooms search's no-match hint and
-    // the graphics button's five.
-    QCOMPARE(en.size(), std::size_t(179));
+    // The game's own keys come on top of the original 173: the rooms search's no-match hint, the
+    // graphics button's five, and the entry screens' and the lobby's block (server state, failed
+    // joins, the grown-up check, logging out, a refused sign-in, a room's code) with the match's
+    // own texts.
+    QCOMPARE(en.size(), std::size_t(210));
     QCOMPARE(tr.size(), en.size());
     QSet<QString> seen;
     for (std::size_t i = 0; i < en.size(); ++i) {

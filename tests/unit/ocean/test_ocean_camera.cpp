@@ -34,6 +34,9 @@ private Q_SLOTS:
     void boost_widening_settles_and_kick_decays();
     void follow_anchor_height_is_limited_data();
     void follow_anchor_height_is_limited();
+    void floor_stays_in_view_data();
+    void floor_stays_in_view();
+    void kelp_between_camera_and_fish_brings_it_closer();
 };
 
 void TestOceanCamera::first_call_snaps_to_rig_pose_data() {
@@ -236,3 +239,69 @@ void TestOceanCamera::follow_anchor_height_is_limited() {
 
 QTEST_GUILESS_MAIN(TestOceanCamera)
 #include "test_ocean_camera.moc"
+
+// Near the surface, looking up, or out over the walls, the bottom of the view still shows sea
+// floor: the camera looks down as far as that takes, and no further than the player asked where
+// the floor shows anyway.
+void TestOceanCamera::floor_stays_in_view_data() {
+    QTest::addColumn<QVector3D>("target");
+    QTest::addColumn<double>("heading");
+    QTest::addColumn<double>("pitch");
+    QTest::addColumn<bool>("looks_down");
+    QTest::newRow("looking up under the surface") << QVector3D(10, 14, 0) << 30.0 << -42.0 << true;
+    QTest::newRow("high up, looking ahead") << QVector3D(0, 27, 0) << 0.0 << -10.0 << true;
+    QTest::newRow("high at the wall, facing in") << QVector3D(140, 24, 0) << 270.0 << -8.0 << true;
+    QTest::newRow("mid-water at rest") << QVector3D(0, 0, 0) << 0.0 << 8.0 << false;
+    QTest::newRow("near the floor, looking up") << QVector3D(0, -8, 0) << 0.0 << -30.0 << true;
+    QTest::newRow("near the floor at rest") << QVector3D(0, -8, 0) << 0.0 << 8.0 << false;
+}
+
+void TestOceanCamera::floor_stays_in_view() {
+    QFETCH(QVector3D, target);
+    QFETCH(double, heading);
+    QFETCH(double, pitch);
+    QFETCH(bool, looks_down);
+    OceanWorld3D world;
+    const double k = FollowCamera::camera_scale(1.0);
+    for (int f = 0; f < 60; ++f) {
+        world.update_tps_camera(target, heading, pitch, 1.0, 0.05);
+    }
+    const FollowCamera& cam = world.camera();
+    QVERIFY2(cam.floor_in_view(cam.view_pitch(), k), "no sea floor at the bottom of the view");
+    QCOMPARE(cam.view_pitch() > pitch + 0.5, looks_down);
+    QVERIFY(cam.view_pitch() <= pitch + FollowCamera::MAX_LOOK_DOWN_DEG + 1e-9);
+    // The player's own pitch is kept for steering; only the view looks down.
+    QVERIFY(qAbs(cam.pitch() - pitch) < 1e-6);
+}
+
+// A kelp blade between the fish and its camera: the camera comes in in front of it (never
+// nearer than its least reach), and goes back out once the blade is gone.
+void TestOceanCamera::kelp_between_camera_and_fish_brings_it_closer() {
+    FollowCamera cam = flat_camera();
+    cam.update_tps_camera(MID, 0.0, 8.0);
+    QCOMPARE(cam.reach(), 1.0);
+    const QVector3D camera = cam.pose().camera_world;
+    // A blade standing up across the line, two thirds of the way back to the camera.
+    const QVector3D pivot = MID + QVector3D(0, (0.4f + 1.55f) * 0.88f, 0);
+    const QVector3D at = pivot + (camera - pivot) * 0.66f;
+    cam.set_obstacles({{at - QVector3D(0, 8, 0), at + QVector3D(0, 8, 0), 0.8f}});
+    for (int f = 0; f < 30; ++f) {
+        cam.update_tps_camera(MID, 0.0, 8.0, 1.0, 0.05);
+    }
+    QVERIFY2(cam.reach() < 0.66 && cam.reach() > 0.45, qPrintable(QString::number(cam.reach())));
+    const QVector3D now = cam.pose().camera_world;
+    QVERIFY((now - pivot).length() < (at - pivot).length());
+    QCOMPARE(cam.clear_share(pivot, now), 1.0);
+    // A blade right behind the fish: the camera stops at its least reach.
+    cam.set_obstacles({{pivot + QVector3D(0, -8, -0.5f), pivot + QVector3D(0, 8, -0.5f), 0.8f}});
+    for (int f = 0; f < 30; ++f) {
+        cam.update_tps_camera(MID, 0.0, 8.0, 1.0, 0.05);
+    }
+    QVERIFY(qAbs(cam.reach() - FollowCamera::MIN_REACH) < 1e-3);
+    // Gone again: it eases back out to its full distance.
+    cam.set_obstacles({});
+    for (int f = 0; f < 120; ++f) {
+        cam.update_tps_camera(MID, 0.0, 8.0, 1.0, 0.05);
+    }
+    QVERIFY(cam.reach() > 0.99);
+}

@@ -8,6 +8,7 @@
 #include "ui/KidsUITheme.h"
 #include "ui/LightMarkup.h"
 #include "ui/MailLink.h"
+#include "ui/ParentalGate.h"
 
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -66,6 +67,8 @@ private Q_SLOTS:
     void mail_link_carries_exact_texts_data();
     void mail_link_carries_exact_texts();
     void deletion_request_opens_mail_and_stays();
+    void grown_up_check_data();
+    void grown_up_check();
     void layout_in_a_window();
 
 private:
@@ -226,6 +229,14 @@ void TestHelpLegal::long_texts_follow_their_structure() {
     QVERIFY2(text.size() >= 900 && text.size() <= 1900, qPrintable(QString::number(text.size())));
     // Every span is properly closed: the rich text holds no literal bracket tag.
     QVERIFY(!LightMarkup::to_rich_text(m).contains(QStringLiteral("[/")));
+    // The Turkish texts are Turkish through and through: no English game word is left in them.
+    if (lang == QLatin1String("tr")) {
+        static const QRegularExpression english(
+            QStringLiteral("\\b(minnows?|schools?|fish|rooms?|score|the|and|with)\\b"),
+            QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch hit = english.match(text);
+        QVERIFY2(!hit.hasMatch(), qPrintable(hit.captured(0)));
+    }
 }
 
 void TestHelpLegal::markup_escapes_everything_else_data() {
@@ -322,11 +333,91 @@ void TestHelpLegal::deletion_request_opens_mail_and_stays() {
     });
     _net->nickname = QStringLiteral("Nemo");
     _m->open(3);
+    // The mail client is outside the game: a grown-up answers a sum first.
     _m->request_deletion();
+    ParentalGate& gate = *_m->gate();
+    QVERIFY(gate.visible());
+    QVERIFY(opened.isEmpty());
+    gate.set_answer(QString::number(gate.first() + gate.second() - 1));
+    gate.press_check();
+    QVERIFY(opened.isEmpty());
+    QVERIFY(gate.visible());
+    gate.set_answer(QString::number(gate.first() + gate.second()));
+    gate.press_check();
     QCOMPARE(opened.size(), 1);
     QCOMPARE(opened[0], _m->deletion_url());
     QVERIFY(_m->visible());
     QCOMPARE(_m->current_tab(), 3);
+    // Cancelling the check sends nothing.
+    _m->request_deletion();
+    gate.press_cancel();
+    QCOMPARE(opened.size(), 1);
+}
+
+// The grown-up check: digits only, a right sum runs what was asked once, a wrong one asks a new
+// sum and runs nothing, cancelling runs nothing, and nothing runs for an asker that is gone.
+void TestHelpLegal::grown_up_check_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("cancel");
+    QTest::addColumn<bool>("asker_gone");
+    QTest::addColumn<int>("runs");
+    QTest::newRow("right") << "sum" << false << false << 1;
+    QTest::newRow("right, typed with letters") << "sum with letters" << false << false << 1;
+    QTest::newRow("wrong") << "wrong" << false << false << 0;
+    QTest::newRow("cut to three digits") << "too long" << false << false << 0;
+    QTest::newRow("empty") << "" << false << false << 0;
+    QTest::newRow("cancelled") << "sum" << true << false << 0;
+    QTest::newRow("asker gone") << "sum" << false << true << 0;
+}
+
+void TestHelpLegal::grown_up_check() {
+    QFETCH(QString, answer);
+    QFETCH(bool, cancel);
+    QFETCH(bool, asker_gone);
+    QFETCH(int, runs);
+    ParentalGate gate;
+    gate.set_lang(_lang);
+    gate.set_rng_seed(4);
+    auto asker = std::make_unique<QObject>();
+    int ran = 0;
+    gate.ask(asker.get(), [&] { ++ran; });
+    QVERIFY(gate.visible());
+    QVERIFY(gate.first() >= ParentalGate::LOWEST && gate.first() <= ParentalGate::HIGHEST);
+    QCOMPARE(
+        gate.question_text(),
+        QStringLiteral("For grown-ups: what is %1 + %2?").arg(gate.first()).arg(gate.second()));
+    const QString sum = QString::number(gate.first() + gate.second());
+    const int asked_first = gate.first();
+    const int asked_second = gate.second();
+    if (answer == QLatin1String("sum"))
+        gate.set_answer(sum);
+    else if (answer == QLatin1String("sum with letters"))
+        gate.set_answer(QStringLiteral("a") + sum.left(1) + QStringLiteral(" x") + sum.mid(1));
+    else if (answer == QLatin1String("too long"))
+        gate.set_answer(sum + QStringLiteral("77"));
+    else if (answer == QLatin1String("wrong"))
+        gate.set_answer(QString::number(gate.first() + gate.second() + 10));
+    if (answer == QLatin1String("too long"))
+        QCOMPARE(gate.answer(), (sum + QStringLiteral("77")).left(ParentalGate::ANSWER_MAX_DIGITS));
+    if (asker_gone)
+        asker.reset();
+    if (cancel)
+        gate.press_cancel();
+    else
+        gate.press_check();
+    QCOMPARE(ran, runs);
+    if (answer == QLatin1String("wrong")) {
+        QVERIFY(gate.visible());
+        QCOMPARE(gate.message(), QStringLiteral("Not quite! Here is a new one to try."));
+        QVERIFY(gate.first() != asked_first || gate.second() != asked_second);
+        QVERIFY(gate.answer().isEmpty());
+    }
+    if (answer.isEmpty()) {
+        QVERIFY(gate.visible());
+    }
+    // A passed check runs its action only once.
+    gate.press_check();
+    QCOMPARE(ran, runs);
 }
 
 void TestHelpLegal::layout_in_a_window() {

@@ -49,6 +49,8 @@ private Q_SLOTS:
     void newest_style_wins_data();
     void newest_style_wins();
     void gone_control_is_left_alone();
+    void inert_button_keeps_its_resting_look_data();
+    void inert_button_keeps_its_resting_look();
     void controls_draw_their_styles();
 
 private:
@@ -291,6 +293,30 @@ void TestUiTheme::newest_style_wins() {
              KidsUITheme::title_style(Qt::green, Qt::black, 18));
     KidsUITheme::style_scroll_container(button.get());
     QCOMPARE(button->property("scrollStyle").value<ScrollStyle>(), KidsUITheme::scroll_style());
+}
+
+// A button that cannot be pressed but must not look disabled (EQUIPPED) neither lights up under
+// the pointer nor sinks when pressed, and sends no click; an ordinary one does both.
+void TestUiTheme::inert_button_keeps_its_resting_look_data() {
+    QTest::addColumn<bool>("inert");
+    QTest::newRow("ordinary") << false;
+    QTest::newRow("inert") << true;
+}
+
+void TestUiTheme::inert_button_keeps_its_resting_look() {
+    QFETCH(bool, inert);
+    auto button =
+        create(QByteArray("ToyButton { text: \"EQUIPPED\"; coloring: KidsUITheme.GO; inert: ") +
+               (inert ? "true" : "false") + " }");
+    QVERIFY(button);
+    const auto style = button->property("buttonStyle").value<ButtonStyle>();
+    QCOMPARE(button->property("hoverEnabled").toBool(), !inert);
+    button->setProperty("down", true);
+    const auto look = button->property("currentStyle").value<PanelStyle>();
+    QCOMPARE(look, inert ? style.normal : style.pressed);
+    QCOMPARE(button->property("textColor").value<QColor>(),
+             inert ? style.text_normal : style.text_pressed);
+    QVERIFY(button->property("enabled").toBool());
 }
 
 void TestUiTheme::gone_control_is_left_alone() {
