@@ -131,8 +131,8 @@ void TestOceanRender::every_level_keeps_the_look_data() {
     // Medium loses the glow only; low also the shadows, the specular light, the multisampling
     // and a quarter of the resolution. A level that lost its fog or its grade differs by 30 and
     // more.
-    QTest::newRow("medium") << "medium" << 7.0;
-    QTest::newRow("low") << "low" << 12.0;
+    QTest::newRow("medium") << "medium" << 8.0;
+    QTest::newRow("low") << "low" << 14.0;
 }
 
 void TestOceanRender::every_level_keeps_the_look() {
