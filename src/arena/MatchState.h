@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/Histogram.h"
+
 #include <QVector3D>
 #include <QtGlobal>
-#include <vector>
 
 namespace gw {
 
@@ -25,7 +26,7 @@ struct MatchState {
     qint64 snaps = 0;
     qint64 inputs_sent = 0;
     qint64 progress_reports = 0;
-    std::vector<double> recon_errors; // one per reconciled tick, game units
+    Histogram recon_errors; // reconciliation errors in game units, one count per tick
 };
 
 } // namespace gw
