@@ -32,7 +32,9 @@ void clamp_count(QJsonObject& e, const char* key, qint64 lo, qint64 hi) {
 QJsonObject FishEntries::bounded_entry(const QJsonObject& entry) {
     QJsonObject e = entry;
     cut(e, "fishId", FieldLimits::ID_CHARS);
-    cut(e, "name", FieldLimits::NICKNAME_CHARS);
+    // The market shows the localized texts of known fish; these are the fallbacks, and the
+    // longest built-in text is under a hundred characters.
+    cut(e, "name", 40);
     cut(e, "description", 400);
     cut(e, "specialAbility", 120);
     cut(e, "rarity", 16);

@@ -297,21 +297,22 @@ void WebApi::create_room(const QString& room_name, qint64 max_players, qint64 bo
         HttpRequest::post(QStringLiteral("/api/rooms/create"), body, CREATE_ROOM_LIMIT_MS);
     r.bearer_token = _nm.jwt_token;
     r.account = _nm.user_id;
-    _http.send(r, this,
-               [this, done, invite_code, generation = _generation](const HttpReply& reply) {
-                   const auto o = reply.object();
-                   // After a logout the room was asked for by someone else: no link, no join.
-                   if (!o || generation != _generation) {
-                       done(false, QVariantMap{});
-                       return;
-                   }
-                   const QString room_id = read_string(*o, QLatin1StringView("roomId"));
-                   if (!room_id.isEmpty()) {
-                       _nm.join_room(room_id, invite_code);
-                       _nm.created_invite_code = invite_code;
-                   }
-                   done(true, o->toVariantMap());
-               });
+    _http.send(
+        r, this, [this, done, invite_code, generation = _generation](const HttpReply& reply) {
+            const auto o = reply.object();
+            // After a logout the room was asked for by someone else: no link, no join.
+            if (!o || generation != _generation) {
+                done(false, QVariantMap{});
+                return;
+            }
+            const QString room_id =
+                json::cut_text(read_string(*o, QLatin1StringView("roomId")), FieldLimits::ID_CHARS);
+            if (!room_id.isEmpty()) {
+                _nm.join_room(room_id, invite_code);
+                _nm.created_invite_code = invite_code;
+            }
+            done(true, o->toVariantMap());
+        });
 }
 
 void WebApi::fetch_notifications_http(QObject* context, ListCallback callback, qint64 limit) {

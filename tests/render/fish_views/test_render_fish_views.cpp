@@ -103,6 +103,23 @@ QColor patch(const QImage& image, QPoint centre, int half) {
     return QColor(qRound(r / n), qRound(g / n), qRound(b / n));
 }
 
+// The fish scene above in a file of its own.
+QString scene_file(const QTemporaryDir& dir, const QString& name) {
+    QFile file(dir.filePath(name));
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(SCENE);
+    }
+    return file.fileName();
+}
+
+// An actor of the i-th species in the list, seeded by i.
+std::unique_ptr<gw::Fish3D> species_actor(int i) {
+    auto f = std::make_unique<gw::Fish3D>();
+    f->set_rng_seed(static_cast<std::uint64_t>(i));
+    f->update_appearance(QString::fromLatin1(SPECIES[i % 5]));
+    return f;
+}
+
 std::unique_ptr<QQuickView> load_view(const QString& path,
                                       const QVariantMap& initial = QVariantMap()) {
     auto window = std::make_unique<QQuickView>();
@@ -186,17 +203,12 @@ private Q_SLOTS:
 
     void views_survive_churn_and_species_changes() {
         QTemporaryDir dir;
-        QFile file(dir.filePath(QStringLiteral("churn.qml")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(SCENE);
-        file.close();
+        const QString scene = scene_file(dir, QStringLiteral("churn.qml"));
 
         std::vector<std::unique_ptr<gw::Fish3D>> actors;
         int made = 0;
         const auto add = [&] {
-            auto f = std::make_unique<gw::Fish3D>();
-            f->set_rng_seed(static_cast<std::uint64_t>(made));
-            f->update_appearance(QString::fromLatin1(SPECIES[made % 5]));
+            auto f = species_actor(made);
             gw::Fish3D::SnapshotFields s;
             s.px = -200 + 100 * (made % 5);
             s.py = 0;
@@ -223,7 +235,7 @@ private Q_SLOTS:
         window.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         window.engine()->addImportPath(QStringLiteral("qrc:/"));
         window.setInitialProperties({{QStringLiteral("fish"), as_list()}});
-        window.setSource(QUrl::fromLocalFile(file.fileName()));
+        window.setSource(QUrl::fromLocalFile(scene));
         QVERIFY2(
             window.status() == QQuickView::Ready,
             qPrintable(window.errors().isEmpty() ? QString() : window.errors().first().toString()));
@@ -386,17 +398,12 @@ private Q_SLOTS:
     // is already gone.
     void own_particles_go_without_an_invalid_context() {
         QTemporaryDir dir;
-        QFile file(dir.filePath(QStringLiteral("own.qml")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(SCENE);
-        file.close();
+        const QString scene = scene_file(dir, QStringLiteral("own.qml"));
 
         std::vector<std::unique_ptr<gw::Fish3D>> actors;
         QVariantList list;
         for (int i = 0; i < 3; ++i) {
-            auto f = std::make_unique<gw::Fish3D>();
-            f->set_rng_seed(static_cast<std::uint64_t>(i));
-            f->update_appearance(QString::fromLatin1(SPECIES[i]));
+            auto f = species_actor(i);
             f->is_local_player = true;
             gw::Fish3D::SnapshotFields s;
             s.px = -150 + 150 * i;
@@ -416,7 +423,7 @@ private Q_SLOTS:
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
         engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine, QUrl::fromLocalFile(file.fileName()));
+        QQmlComponent component(&engine, QUrl::fromLocalFile(scene));
         QObject* made = component.createWithInitialProperties({{QStringLiteral("fish"), list}});
         auto* screen = qobject_cast<QQuickItem*>(made);
         QVERIFY2(screen, qPrintable(component.errorString()));
