@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Builds each libFuzzer target (fuzz preset: clang, ASan, UBSan) and runs it for its time on a
 # scratch copy of its seed corpus: the server frame handler for 60 s, the server's HTTP head
-# reader for 30 s. Any crash, sanitizer report or broken invariant fails the step; the input
+# reader for 30 s, the HTTP reply lists for 30 s. Any crash, sanitizer report or broken invariant fails the step; the input
 # that caused it is printed.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 cmake --preset fuzz
 # target, folder under fuzz/, seconds
-targets=("fuzz_frame_handler network 60" "fuzz_request_head server 30")
+targets=("fuzz_frame_handler network 60" "fuzz_request_head server 30" "fuzz_reply_lists replies 30")
 for entry in "${targets[@]}"; do
   read -r target dir seconds <<<"$entry"
   cmake --build --preset fuzz --target "$target"

@@ -1,16 +1,20 @@
 // Feeds server frames through the decoder, the folding and NetworkManager's frame handling, the
 // way the link does within one frame. One input holds several frames separated by 0x1E bytes.
-// Besides crashes and sanitizer reports it checks that folding loses no events and that the
-// client encoders always write JSON that reads back to the same text.
+// Besides crashes and sanitizer reports it checks that folding loses no events, that what a
+// frame carries is bounded (fish, ranking, rooms, names), and that the client encoders always
+// write JSON that reads back to the same text.
 #include "core/Clock.h"
+#include "network/FieldLimits.h"
 #include "network/NetworkManager.h"
 #include "network/RealtimeMessages.h"
+#include "network/RoomInfo.h"
 #include "network/TickFolder.h"
 #include "platform/CredentialStore.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <cstdio>
@@ -40,6 +44,36 @@ void check(bool ok, const char* what) {
 
 size_t event_count(const gw::GameTick& t) {
     return t.events ? t.events->size() : 0;
+}
+
+// Characters as a reader counts them: a surrogate pair is one.
+qsizetype chars(const QString& s) {
+    return static_cast<qsizetype>(s.toStdU32String().size());
+}
+
+void check_bounded(const gw::GameTick& t) {
+    check(t.fishes.size() <= gw::TickFolder::MAX_FISHES, "at most MAX_FISHES fish");
+    check(t.leaderboard.size() <= gw::TickFolder::LEADERBOARD_TOP + 1, "a short ranking");
+    for (const gw::FishSnapshot& f : t.fishes) {
+        check(!f.name || chars(*f.name) <= gw::FieldLimits::NICKNAME_CHARS, "short fish names");
+        check(chars(f.id) <= gw::FieldLimits::ID_CHARS, "short fish ids");
+        check(!f.score || (*f.score >= 0 && *f.score <= gw::FieldLimits::MAX_COUNT),
+              "scores that can be true");
+    }
+    for (const gw::LeaderboardEntry& e : t.leaderboard) {
+        check(e.rank >= 1 && e.rank <= gw::FieldLimits::MAX_RANK, "ranks that can be true");
+        check(chars(e.name) <= gw::FieldLimits::NICKNAME_CHARS, "short ranking names");
+    }
+}
+
+void check_rooms(const QVariantList& rooms) {
+    check(rooms.size() <= gw::RoomInfo::MAX_ROOMS, "at most MAX_ROOMS rooms");
+    QSet<QString> ids;
+    for (const QVariant& v : rooms) {
+        const QString id = v.toMap().value(QStringLiteral("roomId")).toString();
+        check(!id.isEmpty() && !ids.contains(id), "every room has its own id");
+        ids.insert(id);
+    }
 }
 
 void check_encoders(const QString& text) {
@@ -84,16 +118,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t events = 0;
     for (const QByteArrayView frame : frames) {
         gw::ServerMessage m = gw::decode_server_message(frame);
+        if (m.action == gw::ServerAction::RoomsList) {
+            check_rooms(m.rooms);
+        }
         if (m.action == gw::ServerAction::GameTick) {
             events += event_count(m.tick);
             if (++tick_count == 1) {
                 single = m.tick;
+                gw::TickFolder::bound(single, world->manager->player_id);
             }
             folder.add(std::move(m.tick), world->manager->player_id);
         }
         world->manager->handle_frame(frame);
     }
     const gw::GameTick folded = folder.take();
+    check_bounded(folded);
     // Within the fresh window every event stays; a longer run keeps only what still matters.
     if (tick_count <= gw::TickFolder::FRESH_TICKS) {
         check(event_count(folded) == events, "folding kept every event");

@@ -100,6 +100,8 @@ Item {
                 text: root.actor.label_text
                 color: root.actor.label_tint
                 pixelSize: 56
+                // About a nickname's width; a longer name ends in an ellipsis.
+                maximumWidth: 56 * 12
                 outlineSize: 14
                 outlineColor: Qt.rgba(0.0, 0.1, 0.2, 0.9)
             }

@@ -13,6 +13,14 @@ Node {
     readonly property alias bite: biteParticle
     readonly property alias celebration: celebrationParticle
 
+    // A particle kind that still has its delegate when its system goes makes its particles anew
+    // from a context that is already gone (and says so on the console); it lets go first.
+    Component.onDestruction: {
+        bubbleParticle.delegate = null
+        biteParticle.delegate = null
+        celebrationParticle.delegate = null
+    }
+
     Component {
         id: bubbleDelegate
         Model {

@@ -8,8 +8,12 @@ Item {
     property int pixelSize: 56
     property real outlineSize: 14
     property color outlineColor: "black"
+    // Text wider than this ends in an ellipsis; 0 lets it run its whole width.
+    property real maximumWidth: 0
+    readonly property real shownWidth: maximumWidth > 0 ? Math.min(face.implicitWidth, maximumWidth)
+                                                        : face.implicitWidth
 
-    implicitWidth: face.implicitWidth + outlineSize
+    implicitWidth: shownWidth + outlineSize
     implicitHeight: face.implicitHeight + outlineSize
 
     Repeater {
@@ -19,6 +23,8 @@ Item {
             readonly property real angle: index * Math.PI / 6
             x: root.outlineSize / 2 + Math.cos(angle) * root.outlineSize / 2
             y: root.outlineSize / 2 + Math.sin(angle) * root.outlineSize / 2
+            width: root.shownWidth
+            elide: face.elide
             text: face.text
             font: face.font
             color: root.outlineColor
@@ -28,6 +34,8 @@ Item {
         id: face
         x: root.outlineSize / 2
         y: root.outlineSize / 2
+        width: root.shownWidth
+        elide: Text.ElideRight
         font.pixelSize: root.pixelSize
         font.family: "Quicksand"
         font.bold: true

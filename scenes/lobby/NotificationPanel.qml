@@ -37,12 +37,11 @@ LobbyDim {
                 color: Qt.rgba(0.8, 0.94, 1, 1)
                 text: root.centre.texts.notif_subtitle || ""
             }
-            ToyScrollArea {
+            LobbyListArea {
                 id: notifList
                 objectName: "NotificationList"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                contentHeight: notifRows.height
                 Component.onCompleted: {
                     scroller.variant = DragScroller.Lobby
                     scroller.mouse_enabled = Qt.binding(() => !root.mobile)
@@ -51,52 +50,46 @@ LobbyDim {
                     target: notifList.scroller
                     function onDrag_finished() { root.scrollDragFinished() }
                 }
-                Column {
-                    id: notifRows
-                    width: notifList.flickable.width
-                    spacing: 8 * root.unit
-                    Repeater {
-                        model: root.centre.rows
-                        delegate: ToyPanel {
-                            required property var modelData
-                            objectName: "NotificationRow"
-                            width: notifRows.width
-                            leftPadding: 10 * root.unit
-                            rightPadding: 10 * root.unit
-                            topPadding: 10 * root.unit
-                            bottomPadding: 10 * root.unit
-                            panelStyle: KidsUITheme.card_box(Qt.rgba(0.04, 0.18, 0.4, 0.95),
-                                                             Qt.rgba(0.35, 0.75, 1.0, 1), 16, 2, 0)
-                            RowLayout {
-                                width: parent.width
-                                spacing: 10 * root.unit
-                                ColumnLayout {
-                                    Layout.fillWidth: true
-                                    spacing: 2
-                                    LobbyLabel {
-                                        unit: root.unit
-                                        Layout.fillWidth: true
-                                        text: modelData.title
-                                        color: Qt.rgba(1, 0.9, 0.35, 1)
-                                        font.pixelSize: KidsUITheme.text_px(17, root.unit)
-                                    }
-                                    LobbyLabel {
-                                        unit: root.unit
-                                        Layout.fillWidth: true
-                                        text: modelData.message
-                                        font.bold: false
-                                        font.pixelSize: KidsUITheme.text_px(15, root.unit)
-                                    }
-                                }
-                                ToyButton {
-                                    objectName: "NotificationJoinBtn"
-                                    visible: modelData.room_id !== ""
-                                    coloring: KidsUITheme.GO
-                                    fontSize: KidsUITheme.text_px(16, root.unit)
-                                    text: root.centre.texts.room_join || ""
-                                    onClicked: root.centre.press_join(modelData.room_id)
-                                }
+                spacing: 8 * root.unit
+                model: root.centre.rows
+                delegate: ToyPanel {
+                    required property var modelData
+                    objectName: "NotificationRow"
+                    width: notifList.view.width
+                    leftPadding: 10 * root.unit
+                    rightPadding: 10 * root.unit
+                    topPadding: 10 * root.unit
+                    bottomPadding: 10 * root.unit
+                    panelStyle: KidsUITheme.card_box(Qt.rgba(0.04, 0.18, 0.4, 0.95),
+                                                     Qt.rgba(0.35, 0.75, 1.0, 1), 16, 2, 0)
+                    RowLayout {
+                        width: parent.width
+                        spacing: 10 * root.unit
+                        ColumnLayout {
+                            Layout.fillWidth: true
+                            spacing: 2
+                            LobbyLabel {
+                                unit: root.unit
+                                Layout.fillWidth: true
+                                text: modelData.title
+                                color: Qt.rgba(1, 0.9, 0.35, 1)
+                                font.pixelSize: KidsUITheme.text_px(17, root.unit)
                             }
+                            LobbyLabel {
+                                unit: root.unit
+                                Layout.fillWidth: true
+                                text: modelData.message
+                                font.bold: false
+                                font.pixelSize: KidsUITheme.text_px(15, root.unit)
+                            }
+                        }
+                        ToyButton {
+                            objectName: "NotificationJoinBtn"
+                            visible: modelData.room_id !== ""
+                            coloring: KidsUITheme.GO
+                            fontSize: KidsUITheme.text_px(16, root.unit)
+                            text: root.centre.texts.room_join || ""
+                            onClicked: root.centre.press_join(modelData.room_id)
                         }
                     }
                 }

@@ -78,32 +78,25 @@ ColumnLayout {
         bottomPadding: 10 * root.unit
         panelStyle: KidsUITheme.card_box(Qt.rgba(0.03, 0.14, 0.34, 0.82),
                                          Qt.rgba(0.3, 0.7, 1.0, 1), 24, 3, 8)
-        ToyScrollArea {
+        LobbyListArea {
             id: roomsScroll
             objectName: "RoomsScroll"
+            listObjectName: "RoomsVBox"
             anchors.fill: parent
             ownDragScroller: false
-            contentHeight: roomsBox.height
             opacity: 1
             NumberAnimation on opacity {
                 id: roomsFade
                 running: false
                 from: 0; to: 1; duration: 220
             }
-            Column {
-                id: roomsBox
-                objectName: "RoomsVBox"
-                width: roomsScroll.flickable.width
-                spacing: 10 * root.unit
-                Repeater {
-                    model: root.menu.rooms.cards
-                    delegate: RoomCard {
-                        required property var modelData
-                        card: modelData
-                        width: roomsBox.width
-                        unit: root.unit
-                    }
-                }
+            spacing: 10 * root.unit
+            model: root.menu.rooms.cards
+            delegate: RoomCard {
+                required property var modelData
+                card: modelData
+                width: roomsScroll.view.width
+                unit: root.unit
             }
         }
         Text {

@@ -5,8 +5,19 @@
 #include <QSurfaceFormat>
 #include <QtQuick3D/qquick3d.h>
 #include <cstdio>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 int main(int argc, char* argv[]) {
+#ifdef __GLIBC__
+    // Blocks of 128 KiB and more come from the system and go back to it when freed. Left to
+    // itself glibc raises that threshold to the largest block freed so far, and from then on the
+    // full-window texture the renderer makes anew every frame (the ocean's post effect reads the
+    // depth) comes from the render thread's heap, which fragments: on the software renderer a
+    // 15-minute match held some 200 MB of freed heap and climbed from 440 MB to 590 MB.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     QStringList args;
     for (int i = 1; i < argc; ++i) {
         args << QString::fromLocal8Bit(argv[i]);

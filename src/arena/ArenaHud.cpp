@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace gw {
 
@@ -214,8 +215,11 @@ QList<QObject*> ArenaHud::rows() const {
     return list;
 }
 
-void ArenaHud::update_leaderboard(const std::vector<LeaderboardEntry>& entries,
+void ArenaHud::update_leaderboard(const std::vector<LeaderboardEntry>& all_entries,
                                   const QString& player_id) {
+    // The ranking comes cut to the top rows and the own row; a longer one is not drawn.
+    const std::span<const LeaderboardEntry> entries(
+        all_entries.data(), std::min(all_entries.size(), MAX_LEADERBOARD_ROWS));
     bool grew = false;
     while (_rows.size() < entries.size()) {
         _rows.push_back(new LeaderboardRow(this));

@@ -3,6 +3,7 @@
 #include "arena/HudTween.h"
 #include "arena/LeaderboardRow.h"
 #include "network/GameTick.h"
+#include "network/TickFolder.h"
 
 #include <QColor>
 #include <QList>
@@ -86,6 +87,8 @@ public:
     static constexpr double COMBO_TIME_S = 3.5;
     static constexpr double HINT_HOLD_S = 8.0;
     static constexpr double HINT_FADE_S = 1.5;
+    // The top rows and the own row after them (the tick folder cuts the ranking to these).
+    static constexpr std::size_t MAX_LEADERBOARD_ROWS = TickFolder::LEADERBOARD_TOP + 1;
 
     explicit ArenaHud(ArenaServices& services, QObject* parent = nullptr);
     // A HUD whose services come later (set_services); until then every text is its key.

@@ -142,6 +142,7 @@ void ArenaTickHandler::_apply_own(Fish3D& actor, const FishSnapshot& s, const Ga
     } else if (s.alive) {
         const OwnFishPrediction::Outcome out = prediction.reconcile(state);
         m.recon_errors.push_back(out.error);
+        m.last_recon_error = out.error;
         m.snaps += out.snapped ? 1 : 0;
         m.acknowledged_ticks += out.acknowledged ? 1 : 0;
     }

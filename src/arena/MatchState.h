@@ -1,10 +1,10 @@
 #pragma once
 
 #include "arena/OwnFishPrediction.h"
+#include "core/Histogram.h"
 
 #include <QVector3D>
 #include <QtGlobal>
-#include <vector>
 
 namespace gw {
 
@@ -28,7 +28,8 @@ struct MatchState {
     qint64 progress_reports = 0;
     // Ticks whose acknowledgement placed the prediction's steps on the server's.
     qint64 acknowledged_ticks = 0;
-    std::vector<double> recon_errors; // one per reconciled tick, game units
+    Histogram recon_errors; // reconciliation errors in game units, one count per tick
+    double last_recon_error = 0.0;
 };
 
 } // namespace gw

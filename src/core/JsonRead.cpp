@@ -55,6 +55,19 @@ QJsonObject read_object(const QJsonObject& o, QLatin1StringView key) {
     return v.isObject() ? v.toObject() : QJsonObject{};
 }
 
+QString cut_text(const QString& text, qsizetype max_chars) {
+    if (text.size() <= max_chars) {
+        return text;
+    }
+    qsizetype units = 0;
+    for (qsizetype chars = 0; units < text.size() && chars < max_chars; ++chars) {
+        const bool pair = text[units].isHighSurrogate() && units + 1 < text.size() &&
+                          text[units + 1].isLowSurrogate();
+        units += pair ? 2 : 1;
+    }
+    return text.left(units);
+}
+
 std::optional<QJsonObject> parse_object(const QByteArray& text) {
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(text, &err);

@@ -24,6 +24,10 @@ QString read_string(const QJsonObject& o, QLatin1StringView key, const QString& 
 QJsonArray read_array(const QJsonObject& o, QLatin1StringView key);
 QJsonObject read_object(const QJsonObject& o, QLatin1StringView key);
 
+// The text cut to at most max_chars characters; a character outside the Basic Multilingual
+// Plane counts once and is never split in half.
+QString cut_text(const QString& text, qsizetype max_chars);
+
 // Parses text that must hold one JSON object; anything else gives nothing.
 std::optional<QJsonObject> parse_object(const QByteArray& text);
 // Parses text that must hold one JSON array; anything else gives nothing.

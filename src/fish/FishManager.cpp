@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/JsonRead.h"
 #include "fish/FishCatalogue.h"
+#include "fish/FishEntries.h"
 #include "localization/LocalizationManager.h"
 #include "network/HttpClient.h"
 #include "network/NetworkManager.h"
@@ -30,17 +31,6 @@ constexpr qint64 UNKNOWN_FISH_LEVEL = 999;
 
 QString default_fish() {
     return QString::fromLatin1(FishRules::DEFAULT_FISH);
-}
-
-// A list from the outside keeps only its object entries.
-QJsonArray objects_only(const QJsonArray& list) {
-    QJsonArray out;
-    for (const QJsonValue& v : list) {
-        if (v.isObject()) {
-            out.append(v);
-        }
-    }
-    return out;
 }
 
 qsizetype index_of(const QJsonArray& list, const QString& fid) {
@@ -108,7 +98,7 @@ double FishManager::_now() const {
 }
 
 void FishManager::_set_list(const QJsonArray& list) {
-    _fish_list = objects_only(list);
+    _fish_list = FishEntries::bounded(list);
     _source_week = FishRules::snapshot(_fish_list);
 }
 
@@ -263,7 +253,7 @@ void FishManager::_on_watch_ad_reply(const QString& target, const QJsonObject& r
     QString message;
     const QJsonValue fish_value = reply.value(K_FISH);
     if (fish_value.isObject()) {
-        const QJsonObject fish = fish_value.toObject();
+        const QJsonObject fish = FishEntries::bounded_entry(fish_value.toObject());
         if (json::read_bool(fish, K_UNLOCKED)) {
             _unlock_for_a_week(target);
             _save_market();

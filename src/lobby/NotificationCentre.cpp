@@ -4,6 +4,7 @@
 #include "lobby/RoomsTab.h"
 #include "localization/LocalizationManager.h"
 #include "network/NetworkManager.h"
+#include "network/NotificationInfo.h"
 #include "platform/NativePlugin.h"
 
 #include <QPointer>
@@ -30,11 +31,7 @@ NotificationCentre::NotificationCentre(MainMenu& menu)
     , _menu(menu) {}
 
 QString NotificationCentre::id_of(const QVariantMap& n) {
-    const QVariant v = n.value(QStringLiteral("id"));
-    if (v.typeId() == QMetaType::Double) {
-        return QString::number(v.toDouble(), 'g', 17);
-    }
-    return v.canConvert<QString>() && !v.isNull() ? v.toString() : QString();
+    return NotificationInfo::id_of(n);
 }
 
 void NotificationCentre::_update_notif_bell_ui() {

@@ -1,8 +1,10 @@
 #include "network/GameTickJson.h"
 
 #include "core/JsonRead.h"
+#include "network/FieldLimits.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -91,6 +93,21 @@ QString qstring(std::string_view s) {
     return text;
 }
 
+// The first max_chars characters of valid UTF-8 (simdjson checked it): a character is a lead
+// byte and its continuation bytes, so the cut never falls inside one.
+std::string_view cut_utf8(std::string_view s, qsizetype max_chars) {
+    if (static_cast<qsizetype>(s.size()) <= max_chars) {
+        return s;
+    }
+    qsizetype chars = 0;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && chars++ == max_chars) {
+            return s.substr(0, i);
+        }
+    }
+    return s;
+}
+
 // Fixed-length comparison, so the compiler inlines it instead of calling memcmp.
 template <size_t N>
 inline bool is(std::string_view k, const char (&name)[N]) {
@@ -121,11 +138,20 @@ std::optional<bool> bool_of(element e) {
     return e.get_bool().value_unsafe();
 }
 
-std::optional<QString> string_of(element e) {
+std::optional<QString> string_of(element e, qsizetype max_chars) {
     if (e.type() != element_type::STRING) {
         return std::nullopt;
     }
-    return qstring(e.get_string().value_unsafe());
+    return qstring(cut_utf8(e.get_string().value_unsafe(), max_chars));
+}
+
+inline qint64 count_of(std::optional<qint64> v, qint64 def, qint64 lo, qint64 hi) {
+    return std::clamp(v.value_or(def), lo, hi);
+}
+
+inline std::optional<double> real_in(element e, double lo, double hi) {
+    const std::optional<double> d = real_of(e);
+    return d ? std::optional<double>(std::clamp(*d, lo, hi)) : std::nullopt;
 }
 
 // Fills a snapshot built in place in its list, so no record is moved afterwards.
@@ -138,7 +164,7 @@ void read_fish(simdjson::dom::object o, FishSnapshot& f) {
             if (is(k, "id")) {
                 f.id = text_of(v).value_or(QString());
             } else if (is(k, "hp")) {
-                f.hp = real_of(v);
+                f.hp = real_in(v, 0.0, FieldLimits::MAX_HP);
             } else if (k[0] == 'p') {
                 if (k[1] == 'x') {
                     f.px = real_of(v);
@@ -165,25 +191,27 @@ void read_fish(simdjson::dom::object o, FishSnapshot& f) {
             break;
         case 4:
             if (is(k, "name")) {
-                f.name = string_of(v);
+                f.name = string_of(v, FieldLimits::NICKNAME_CHARS);
             }
             break;
         case 5:
             if (is(k, "scale")) {
                 f.scale = real_of(v).value_or(1.0);
             } else if (is(k, "score")) {
-                f.score = whole_fast(v);
+                if (const auto score = whole_fast(v)) {
+                    f.score = std::clamp<qint64>(*score, 0, FieldLimits::MAX_COUNT);
+                }
             } else if (is(k, "alive")) {
                 f.alive = bool_of(v).value_or(true);
             } else if (is(k, "maxHp")) {
-                f.max_hp = real_of(v);
+                f.max_hp = real_in(v, 1.0, FieldLimits::MAX_HP);
             } else if (is(k, "boost")) {
                 f.boost = bool_of(v).value_or(false);
             }
             break;
         case 6:
             if (is(k, "fishId")) {
-                f.fish_id = string_of(v);
+                f.fish_id = string_of(v, FieldLimits::ID_CHARS);
             } else if (is(k, "facing")) {
                 f.facing = real_of(v).value_or(1.0);
             }
@@ -192,7 +220,7 @@ void read_fish(simdjson::dom::object o, FishSnapshot& f) {
             if (is(k, "invulnerable")) {
                 f.invulnerable = bool_of(v).value_or(false);
             } else if (is(k, "respawnTimer")) {
-                f.respawn_timer = real_of(v).value_or(0.0);
+                f.respawn_timer = real_in(v, 0.0, FieldLimits::MAX_RESPAWN_S).value_or(0.0);
             }
             break;
         default:
@@ -265,7 +293,7 @@ std::optional<TickEvent> read_event(simdjson::dom::object o) {
             ev.target = text_of(v).value_or(QString());
             ev.target_food_id = food_id_of(v);
         } else if (is(k, "msg")) {
-            ev.msg = string_of(v).value_or(QStringLiteral("+1"));
+            ev.msg = string_of(v, FieldLimits::EVENT_MSG_CHARS).value_or(QStringLiteral("+1"));
         }
     }
     if (!known) {
@@ -276,18 +304,18 @@ std::optional<TickEvent> read_event(simdjson::dom::object o) {
 
 LeaderboardEntry read_leader(simdjson::dom::object o, qint64 position) {
     LeaderboardEntry entry;
-    entry.rank = position;
+    entry.rank = std::min(position, FieldLimits::MAX_RANK);
     for (const auto field : o) {
         const std::string_view k = field.key;
         const element v = field.value;
         if (is(k, "rank")) {
-            entry.rank = whole_fast(v).value_or(position);
+            entry.rank = count_of(whole_fast(v), position, 1, FieldLimits::MAX_RANK);
         } else if (is(k, "id")) {
             entry.id = text_of(v).value_or(QString());
         } else if (is(k, "name")) {
-            entry.name = string_of(v).value_or(QStringLiteral("USER"));
+            entry.name = string_of(v, FieldLimits::NICKNAME_CHARS).value_or(QStringLiteral("USER"));
         } else if (is(k, "score")) {
-            entry.score = whole_fast(v).value_or(0);
+            entry.score = count_of(whole_fast(v), 0, 0, FieldLimits::MAX_COUNT);
         }
     }
     return entry;
@@ -330,7 +358,7 @@ QString number_text(Integer value) {
 std::optional<QString> text_of(element e) {
     switch (e.type()) {
     case element_type::STRING:
-        return qstring(e.get_string().value_unsafe());
+        return qstring(cut_utf8(e.get_string().value_unsafe(), FieldLimits::ID_CHARS));
     case element_type::INT64:
         return number_text(e.get_int64().value_unsafe());
     case element_type::UINT64:
@@ -377,6 +405,66 @@ std::optional<qint64> food_id_of(element e) {
         return std::nullopt;
     }
     return static_cast<qint64>(value);
+}
+
+QVariant to_variant(element e) {
+    const auto plain = [](std::string_view t) {
+        return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+    };
+    switch (e.type()) {
+    case element_type::OBJECT: {
+        QVariantMap map;
+        const simdjson::dom::object obj = e.get_object().value_unsafe();
+        for (const auto field : obj) {
+            map.insert(plain(field.key), to_variant(field.value));
+        }
+        return map;
+    }
+    case element_type::ARRAY: {
+        QVariantList list;
+        const simdjson::dom::array arr = e.get_array().value_unsafe();
+        for (const element item : arr) {
+            list.append(to_variant(item));
+        }
+        return list;
+    }
+    case element_type::STRING:
+        return plain(e.get_string().value_unsafe());
+    case element_type::INT64:
+        return static_cast<qlonglong>(e.get_int64().value_unsafe());
+    case element_type::UINT64:
+        return static_cast<double>(e.get_uint64().value_unsafe());
+    case element_type::DOUBLE:
+        return e.get_double().value_unsafe();
+    case element_type::BOOL:
+        return e.get_bool().value_unsafe();
+    case element_type::NULL_VALUE:
+        return QVariant::fromValue(nullptr);
+    }
+    return {};
+}
+
+bool read_object_list(QByteArrayView json, const std::function<bool(QVariantMap&&)>& take) {
+    // simdjson reads up to SIMDJSON_PADDING bytes past the end of its input.
+    const auto size = static_cast<size_t>(json.size());
+    const auto buffer = std::make_unique<char[]>(size + simdjson::SIMDJSON_PADDING);
+    if (size > 0) {
+        std::memcpy(buffer.get(), json.data(), size);
+    }
+    std::memset(buffer.get() + size, 0, simdjson::SIMDJSON_PADDING);
+    simdjson::dom::parser parser;
+    element root;
+    simdjson::dom::array list;
+    if (parser.parse(buffer.get(), size, false).get(root) != simdjson::SUCCESS ||
+        root.get_array().get(list) != simdjson::SUCCESS) {
+        return false;
+    }
+    for (const element item : list) {
+        if (item.type() == element_type::OBJECT && !take(to_variant(item).toMap())) {
+            break;
+        }
+    }
+    return true;
 }
 
 GameTick read_game_tick(simdjson::dom::object data) {

@@ -94,29 +94,39 @@ void HttpClient::send(const HttpRequest& request, QObject* context, Callback cal
     // The limit is a total one: a server that trickles bytes must not keep a request alive
     // (a transfer time-out only fires after that long without a byte). Aborting finishes the
     // reply as "no reply", even when a status line had already arrived.
-    auto timed_out = std::make_shared<bool>(false);
+    auto no_reply = std::make_shared<bool>(false);
     if (const int limit = effective_time_limit_ms(request.time_limit_ms); limit > 0) {
         auto* timer = new QTimer(reply);
         timer->setSingleShot(true);
-        connect(timer, &QTimer::timeout, reply, [reply, timed_out] {
-            *timed_out = true;
+        connect(timer, &QTimer::timeout, reply, [reply, no_reply] {
+            *no_reply = true;
             reply->abort();
         });
         timer->start(limit);
     }
 
+    // A body past the limit is not read into memory; the reply ends as "no reply".
+    reply->setReadBufferSize(MAX_REPLY_BYTES + 1);
+    connect(reply, &QNetworkReply::downloadProgress, reply,
+            [reply, no_reply](qint64 received, qint64 total) {
+                if (received > MAX_REPLY_BYTES || total > MAX_REPLY_BYTES) {
+                    *no_reply = true;
+                    reply->abort();
+                }
+            });
+
     // The reply is freed whatever happens to the context.
     connect(reply, &QNetworkReply::finished, reply, &QObject::deleteLater);
     connect(reply, &QNetworkReply::finished, this,
-            [this, reply, timed_out, account = request.account] {
-                if (_observer && !*timed_out)
+            [this, reply, no_reply, account = request.account] {
+                if (_observer && !*no_reply)
                     _observer(account,
                               reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt());
             });
     connect(reply, &QNetworkReply::finished, context ? context : this,
-            [reply, timed_out, callback = std::move(callback)] {
+            [reply, no_reply, callback = std::move(callback)] {
                 HttpReply out;
-                if (!*timed_out)
+                if (!*no_reply)
                     out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
                 if (out.status != 0)
                     out.body = reply->readAll();

@@ -51,6 +51,9 @@ class HttpClient : public QObject {
 
 public:
     using Callback = std::function<void(const HttpReply&)>;
+    // A reply body longer than this is cut off and counts as no reply: no endpoint's answer
+    // comes near it (a list of rooms is read no further than its first 200 anyway).
+    static constexpr qint64 MAX_REPLY_BYTES = 8 * 1024 * 1024;
 
     explicit HttpClient(QObject* parent = nullptr);
 

@@ -387,8 +387,8 @@ void NetworkManager::handle_frame(QByteArrayView utf8) {
         Q_EMIT room_join_failed(m.message);
         return;
     case ServerAction::RoomsList:
-        // The same records as /api/rooms gives, capitalised keys and all.
-        Q_EMIT rooms_updated(with_created_codes(normalize_room_list(m.rooms)));
+        // The decoder took them as RoomInfo does the rooms of /api/rooms.
+        Q_EMIT rooms_updated(with_created_codes(m.rooms));
         return;
     case ServerAction::GameTick:
         ++_ticks_received;

@@ -4,6 +4,7 @@
 #include "core/Level.h"
 #include "core/Rng.h"
 #include "core/Storage.h"
+#include "network/WebApi.h"
 #include "platform/CredentialStore.h"
 
 #include <QCryptographicHash>
@@ -89,7 +90,8 @@ QJsonObject PlayerSession::to_record() const {
 void PlayerSession::apply_record(const QJsonObject& o) {
     using namespace json;
     _f.player_id = read_string(o, K_PLAYER_ID);
-    _f.nickname = read_string(o, K_NICKNAME, QStringLiteral("Balık"));
+    // A file from before server nicknames were cleaned may hold any length of name.
+    _f.nickname = WebApi::clean_nickname(read_string(o, K_NICKNAME, QStringLiteral("Balık")));
     _f.user_id = read_string(o, K_USER_ID);
     _f.auth_provider = read_string(o, K_PROVIDER, QStringLiteral("guest"));
     _f.user_email = read_string(o, K_EMAIL);

@@ -1,6 +1,10 @@
 #include "network/RealtimeMessages.h"
 
+#include "core/JsonRead.h"
+#include "network/FieldLimits.h"
 #include "network/GameTickJson.h"
+#include "network/NotificationInfo.h"
+#include "network/RoomInfo.h"
 
 #include <QLocale>
 #include <cmath>
@@ -44,41 +48,6 @@ struct Decoder {
 Decoder& decoder() {
     thread_local Decoder d;
     return d;
-}
-
-// Rare messages keep their whole content as variants, in the shape QJsonValue::toVariant gives.
-QVariant to_variant(element e) {
-    switch (e.type()) {
-    case element_type::OBJECT: {
-        QVariantMap map;
-        const simdjson::dom::object obj = e.get_object().value_unsafe();
-        for (const auto field : obj) {
-            map.insert(qstring(field.key), to_variant(field.value));
-        }
-        return map;
-    }
-    case element_type::ARRAY: {
-        QVariantList list;
-        const simdjson::dom::array arr = e.get_array().value_unsafe();
-        for (const element item : arr) {
-            list.append(to_variant(item));
-        }
-        return list;
-    }
-    case element_type::STRING:
-        return qstring(e.get_string().value_unsafe());
-    case element_type::INT64:
-        return static_cast<qlonglong>(e.get_int64().value_unsafe());
-    case element_type::UINT64:
-        return static_cast<double>(e.get_uint64().value_unsafe());
-    case element_type::DOUBLE:
-        return e.get_double().value_unsafe();
-    case element_type::BOOL:
-        return e.get_bool().value_unsafe();
-    case element_type::NULL_VALUE:
-        return QVariant::fromValue(nullptr);
-    }
-    return {};
 }
 
 ServerAction action_of(std::string_view a) {
@@ -167,25 +136,30 @@ ServerMessage decode_server_message(QByteArrayView utf8) {
     case ServerAction::JoinError: {
         std::string_view text;
         if (obj.at_key("message").get_string().get(text) == simdjson::SUCCESS) {
-            msg.message = qstring(text);
+            msg.message =
+                json::cut_text(qstring(text.substr(0, 4 * FieldLimits::LOG_MESSAGE_CHARS)),
+                               FieldLimits::LOG_MESSAGE_CHARS);
         }
         break;
     }
     case ServerAction::RoomsList: {
         simdjson::dom::array rooms;
         if (obj.at_key("rooms").get_array().get(rooms) == simdjson::SUCCESS) {
+            RoomInfo::Collector kept;
             for (const element room : rooms) {
-                if (room.type() == element_type::OBJECT) {
-                    msg.rooms.append(to_variant(room));
+                if (room.type() == element_type::OBJECT &&
+                    !kept.add(tick_json::to_variant(room).toMap())) {
+                    break;
                 }
             }
+            msg.rooms = kept.take();
         }
         break;
     }
     case ServerAction::LeftRoom:
         break;
     case ServerAction::Notification:
-        msg.notification = to_variant(root).toMap();
+        msg.notification = NotificationInfo::normalize(tick_json::to_variant(root).toMap());
         break;
     }
     msg.action = action;

@@ -32,7 +32,7 @@ struct ServerMessage {
     std::optional<QString> fish_id;   // room_joined
     QString resume_key;               // room_joined: "" when missing or not a string
     QString message = QStringLiteral("Odaya katılım sağlanamadı."); // join_error
-    QVariantList rooms;       // rooms_list: each room as a QVariantMap
+    QVariantList rooms;       // rooms_list: the rooms as RoomInfo takes them
     QVariantMap notification; // notification: the whole object, "action" included
     gw::GameTick tick;        // game_tick "data"
 };

@@ -1,7 +1,9 @@
 #include "network/TickFolder.h"
 
+#include <QDebug>
 #include <algorithm>
 #include <iterator>
+#include <numeric>
 
 namespace gw {
 
@@ -18,8 +20,114 @@ namespace gw {
 // arena plays the events before it applies the food lists. Everything else (fishes,
 // leaderboard, the step number and the acknowledged input) is the newest tick's.
 
+namespace {
+
+double distance2(const FishSnapshot& a, const FishSnapshot& b) {
+    const double dx = a.px.value_or(0.0) - b.px.value_or(0.0);
+    const double dy = a.py.value_or(0.0) - b.py.value_or(0.0);
+    const double dz = a.pz.value_or(0.0) - b.pz.value_or(0.0);
+    return dx * dx + dy * dy + dz * dz;
+}
+
+// The own fish's place in the ranking by the tick's own scores: one more than the fish that score
+// higher, and than those listed before it with the same score (the server breaks ties by order).
+LeaderboardEntry own_entry_from(const std::vector<FishSnapshot>& fishes, std::size_t own) {
+    const FishSnapshot& me = fishes[own];
+    LeaderboardEntry entry;
+    entry.id = me.id;
+    if (me.name) {
+        entry.name = *me.name;
+    }
+    entry.score = me.score.value_or(0);
+    qint64 above = 0;
+    for (std::size_t i = 0; i < fishes.size(); ++i) {
+        const std::optional<qint64>& s = fishes[i].score;
+        if (i != own && s && (*s > entry.score || (*s == entry.score && i < own))) {
+            ++above;
+        }
+    }
+    entry.rank = above + 1;
+    return entry;
+}
+
+} // namespace
+
+bool TickFolder::bound(GameTick& tick, const QString& own_id) {
+    std::optional<std::size_t> own;
+    if (!own_id.isEmpty()) {
+        for (std::size_t i = 0; i < tick.fishes.size(); ++i) {
+            if (tick.fishes[i].id == own_id) {
+                own = i;
+                break;
+            }
+        }
+    }
+
+    std::vector<LeaderboardEntry>& board = tick.leaderboard;
+    if (board.size() > LEADERBOARD_TOP || (own && !board.empty())) {
+        const auto mine = std::find_if(board.begin(), board.end(), [&](const LeaderboardEntry& e) {
+            return !own_id.isEmpty() && e.id == own_id;
+        });
+        const bool in_top = mine - board.begin() < static_cast<std::ptrdiff_t>(LEADERBOARD_TOP);
+        std::optional<LeaderboardEntry> own_row;
+        if (mine != board.end() && !in_top) {
+            own_row = std::move(*mine);
+        } else if (mine == board.end() && own && tick.fishes[*own].score) {
+            own_row = own_entry_from(tick.fishes, *own);
+        }
+        if (board.size() > LEADERBOARD_TOP) {
+            board.resize(LEADERBOARD_TOP);
+        }
+        if (own_row) {
+            board.push_back(std::move(*own_row));
+        }
+    }
+
+    std::vector<FishSnapshot>& fishes = tick.fishes;
+    if (fishes.size() <= MAX_FISHES) {
+        return false;
+    }
+    std::vector<bool> keep(fishes.size(), false);
+    if (own) {
+        std::vector<std::size_t> order(fishes.size());
+        std::iota(order.begin(), order.end(), std::size_t{0});
+        std::vector<double> d2(fishes.size());
+        for (std::size_t i = 0; i < fishes.size(); ++i) {
+            d2[i] = i == *own ? -1.0 : distance2(fishes[i], fishes[*own]);
+        }
+        std::nth_element(order.begin(), order.begin() + MAX_FISHES - 1, order.end(),
+                         [&d2](std::size_t a, std::size_t b) {
+                             return d2[a] < d2[b] || (d2[a] == d2[b] && a < b);
+                         });
+        for (std::size_t i = 0; i < MAX_FISHES; ++i) {
+            keep[order[i]] = true;
+        }
+    } else {
+        std::fill(keep.begin(), keep.begin() + MAX_FISHES, true);
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < fishes.size(); ++i) {
+        if (keep[i]) {
+            if (kept != i) {
+                fishes[kept] = std::move(fishes[i]);
+            }
+            ++kept;
+        }
+    }
+    fishes.resize(kept);
+    return true;
+}
+
 void TickFolder::add(GameTick&& tick, const QString& own_id) {
     _own_id = own_id;
+    const std::size_t listed = tick.fishes.size();
+    if (bound(tick, own_id) && !_told_fish_cut) {
+        _told_fish_cut = true;
+        qInfo().noquote() << QStringLiteral("[NetworkManager] A tick listed %1 fish; the arena "
+                                            "shows the %2 nearest to the player's own")
+                                 .arg(listed)
+                                 .arg(MAX_FISHES);
+    }
     ++_count;
     if (_count == 1) {
         _first = std::move(tick);

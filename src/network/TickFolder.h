@@ -22,6 +22,17 @@ public:
     // Bounds against a server that floods ids; a live server stays far below them.
     static constexpr std::size_t MAX_KEPT_EVENTS = 8192;
     static constexpr std::size_t MAX_ADDED_FOODS = 16384;
+    // A room holds at most 36 players and 36 bots. A tick that lists more fish keeps the ones
+    // nearest to the own fish (the own fish always), so a faulty server cannot make the arena
+    // build thousands of actors.
+    static constexpr std::size_t MAX_FISHES = 72;
+    // The ranking the arena shows: the top rows, then the own row when it is not among them.
+    static constexpr std::size_t LEADERBOARD_TOP = 10;
+
+    // What the folder does to every tick it takes: at most MAX_FISHES fish, and the ranking
+    // cut to the top rows and the own row (the server's own entry, or one made from the tick's
+    // fish when the server sent a ranking without it). True when fish were left out.
+    static bool bound(GameTick& tick, const QString& own_id);
 
     // `own_id` is the player's fish (the realtime player id); its kills always count.
     void add(GameTick&& tick, const QString& own_id = {});
@@ -48,6 +59,8 @@ private:
 
     std::optional<GameTick> _first;
     qint64 _count = 0;
+    // The first tick with too many fish is told on the console; later ones are not.
+    bool _told_fish_cut = false;
     QString _own_id;
 
     std::vector<FishSnapshot> _fishes;

@@ -1,7 +1,10 @@
 #include "network/WebApi.h"
 
 #include "core/JsonRead.h"
+#include "core/Level.h"
+#include "network/FieldLimits.h"
 #include "network/NetworkManager.h"
+#include "network/NotificationInfo.h"
 #include "network/RoomInfo.h"
 #include "platform/NativePlugin.h"
 
@@ -41,15 +44,6 @@ auto guarded(QObject* context, F f) {
         if (f)
             f(std::forward<decltype(args)>(args)...);
     };
-}
-
-QVariantList objects_of(const QJsonArray& list) {
-    QVariantList out;
-    out.reserve(list.size());
-    for (const QJsonValue& v : list)
-        if (v.isObject())
-            out.append(v.toObject().toVariantMap());
-    return out;
 }
 
 } // namespace
@@ -119,17 +113,7 @@ QString WebApi::clean_nickname(const QString& name) {
     while (e > b && s[e - 1] == QLatin1Char(' '))
         --e;
     s = s.mid(b, e - b);
-    // Count characters, not UTF-16 units, so an emoji is never cut in half.
-    qsizetype units = 0;
-    int chars = 0;
-    while (units < s.size() && chars < NICKNAME_MAX_CHARS) {
-        units +=
-            (s[units].isHighSurrogate() && units + 1 < s.size() && s[units + 1].isLowSurrogate())
-                ? 2
-                : 1;
-        ++chars;
-    }
-    return s.left(units);
+    return json::cut_text(s, NICKNAME_MAX_CHARS);
 }
 
 QString WebApi::player_id_for_user(const QString& user_id) {
@@ -139,12 +123,30 @@ QString WebApi::player_id_for_user(const QString& user_id) {
 }
 
 void WebApi::_merge_stats(const QJsonObject& r) {
-    _nm.matches_played = std::max(_nm.matches_played, read_int(r, K_MATCHES, _nm.matches_played));
-    _nm.player_xp = std::max(_nm.player_xp, read_int(r, K_XP, _nm.player_xp));
-    _nm.player_level = std::max(_nm.player_level, read_int(r, K_LEVEL, _nm.player_level));
-    _nm.total_fish_eaten =
-        std::max(_nm.total_fish_eaten, read_int(r, K_EATEN, _nm.total_fish_eaten));
-    _nm.highest_score = std::max(_nm.highest_score, read_int(r, K_HIGHEST, _nm.highest_score));
+    // The server's figures are taken up to what a player can have reached; the local ones are
+    // never lowered.
+    const auto merged = [&r](qint64 local, QLatin1StringView key, qint64 lo) {
+        const qint64 server = std::clamp<qint64>(read_int(r, key, local), lo, MAX_STAT);
+        return std::max(local, server);
+    };
+    _nm.matches_played = merged(_nm.matches_played, K_MATCHES, 0);
+    _nm.player_xp = merged(_nm.player_xp, K_XP, 0);
+    _nm.player_level =
+        std::max(_nm.player_level, std::clamp<qint64>(read_int(r, K_LEVEL, _nm.player_level), 1,
+                                                      level_for_xp(MAX_STAT)));
+    _nm.total_fish_eaten = merged(_nm.total_fish_eaten, K_EATEN, 0);
+    _nm.highest_score = merged(_nm.highest_score, K_HIGHEST, 0);
+}
+
+void WebApi::_take_account_texts(const QJsonObject& r) {
+    // A nickname from the server is cleaned as a typed one is; one that cleans to nothing keeps
+    // the name the player has.
+    if (r.value(K_NICKNAME).isString()) {
+        if (const QString name = clean_nickname(r.value(K_NICKNAME).toString()); !name.isEmpty())
+            _nm.nickname = name;
+    }
+    if (r.value(K_EMAIL).isString())
+        _nm.user_email = json::cut_text(r.value(K_EMAIL).toString(), FieldLimits::EMAIL_CHARS);
 }
 
 void WebApi::_merge_sign_in(const QJsonObject& r) {
@@ -157,10 +159,7 @@ void WebApi::_merge_sign_in(const QJsonObject& r) {
         _nm.user_id = user_id;
         _nm.player_id = player_id_for_user(user_id);
     }
-    if (r.value(K_NICKNAME).isString())
-        _nm.nickname = r.value(K_NICKNAME).toString();
-    if (r.value(K_EMAIL).isString())
-        _nm.user_email = r.value(K_EMAIL).toString();
+    _take_account_texts(r);
     _merge_stats(r);
 
     QString fish = read_string(r, K_FISH, QString(DEFAULT_FISH));
@@ -264,12 +263,10 @@ void WebApi::fetch_user_profile(QObject* context, ResultCallback callback) {
             done(false, QVariantMap{});
             return;
         }
-        if (o->value(K_NICKNAME).isString())
-            _nm.nickname = o->value(K_NICKNAME).toString();
-        if (o->value(K_EMAIL).isString())
-            _nm.user_email = o->value(K_EMAIL).toString();
+        _take_account_texts(*o);
         if (o->value(K_PROVIDER).isString())
-            _nm.auth_provider = o->value(K_PROVIDER).toString();
+            _nm.auth_provider =
+                json::cut_text(o->value(K_PROVIDER).toString(), FieldLimits::PROVIDER_CHARS);
         _merge_stats(*o);
         _nm.save_session();
         Q_EMIT _nm.player_stats_updated();
@@ -287,7 +284,8 @@ void WebApi::fetch_online_count(QObject* context, OkCallback callback) {
                        return;
                    }
                    _nm.online_players_count =
-                       std::max<qint64>(1, read_int(*o, QLatin1StringView("onlinePlayers"), 1));
+                       std::clamp<qint64>(read_int(*o, QLatin1StringView("onlinePlayers"), 1), 1,
+                                          FieldLimits::MAX_ONLINE);
                    Q_EMIT _nm.online_count_updated(_nm.online_players_count);
                    done(true);
                });
@@ -297,9 +295,11 @@ void WebApi::fetch_rooms(QObject* context, RoomsCallback callback) {
     auto done = guarded(context, std::move(callback));
     _http.send(HttpRequest::get(QStringLiteral("/api/rooms"), ROOMS_LIMIT_MS), this,
                [this, done](const HttpReply& reply) {
-                   const auto list = reply.array();
-                   done(list ? _nm.with_created_codes(normalize_room_list(list->toVariantList()))
-                             : QVariantList{});
+                   std::optional<QVariantList> rooms;
+                   if (reply.status == 200) {
+                       rooms = RoomInfo::list_from_json(reply.body);
+                   }
+                   done(_nm.with_created_codes(rooms.value_or(QVariantList{})));
                });
 }
 
@@ -316,32 +316,36 @@ void WebApi::create_room(const QString& room_name, qint64 max_players, qint64 bo
         HttpRequest::post(QStringLiteral("/api/rooms/create"), body, CREATE_ROOM_LIMIT_MS);
     r.bearer_token = _nm.jwt_token;
     r.account = _nm.user_id;
-    _http.send(r, this,
-               [this, done, invite_code, generation = _generation](const HttpReply& reply) {
-                   const auto o = reply.object();
-                   // After a logout the room was asked for by someone else: no link, no join.
-                   if (!o || generation != _generation) {
-                       done(false, QVariantMap{});
-                       return;
-                   }
-                   const QString room_id = read_string(*o, QLatin1StringView("roomId"));
-                   if (!room_id.isEmpty()) {
-                       _nm.join_room(room_id, invite_code);
-                       _nm.created_invite_code = invite_code;
-                       if (!invite_code.isEmpty())
-                           _nm.created_room_codes.insert(room_id, invite_code);
-                   }
-                   done(true, o->toVariantMap());
-               });
+    _http.send(
+        r, this, [this, done, invite_code, generation = _generation](const HttpReply& reply) {
+            const auto o = reply.object();
+            // After a logout the room was asked for by someone else: no link, no join.
+            if (!o || generation != _generation) {
+                done(false, QVariantMap{});
+                return;
+            }
+            const QString room_id =
+                json::cut_text(read_string(*o, QLatin1StringView("roomId")), FieldLimits::ID_CHARS);
+            if (!room_id.isEmpty()) {
+                _nm.join_room(room_id, invite_code);
+                _nm.created_invite_code = invite_code;
+                if (!invite_code.isEmpty())
+                    _nm.created_room_codes.insert(room_id, invite_code);
+            }
+            done(true, o->toVariantMap());
+        });
 }
 
 void WebApi::fetch_notifications_http(QObject* context, ListCallback callback, qint64 limit) {
     HttpRequest r = HttpRequest::get(QStringLiteral("/api/notifications"), NOTIFICATIONS_LIMIT_MS);
     r.with_query(QStringLiteral("limit"), QString::number(limit));
     auto done = guarded(context, std::move(callback));
-    _http.send(r, this, [done](const HttpReply& reply) {
-        if (const auto list = reply.array())
-            done(true, objects_of(*list));
+    _http.send(r, this, [done, limit](const HttpReply& reply) {
+        std::optional<QVariantList> items;
+        if (reply.status == 200)
+            items = NotificationInfo::list_from_json(reply.body, limit);
+        if (items)
+            done(true, *items);
         else
             done(false, QVariantList{});
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "network/FieldLimits.h"
 #include "network/HttpClient.h"
 
 #include <QJsonObject>
@@ -37,7 +38,9 @@ public:
     static constexpr int CREATE_ROOM_LIMIT_MS = 10000;
     static constexpr int NOTIFICATIONS_LIMIT_MS = 8000;
     static constexpr int FISH_LIMIT_MS = 5000;
-    static constexpr int NICKNAME_MAX_CHARS = 24;
+    static constexpr int NICKNAME_MAX_CHARS = FieldLimits::NICKNAME_CHARS;
+    // The most of any progress figure a reply is taken for.
+    static constexpr qint64 MAX_STAT = FieldLimits::MAX_COUNT;
     static constexpr QLatin1StringView AUTH_SCREEN{"scenes/AuthScreen"};
 
     WebApi(NetworkManager& nm, NativePluginHost& plugins);
@@ -106,6 +109,8 @@ public:
 private:
     void _merge_sign_in(const QJsonObject& reply);
     void _merge_stats(const QJsonObject& reply);
+    // The nickname (cleaned as a typed one) and the e-mail of a sign-in or profile reply.
+    void _take_account_texts(const QJsonObject& reply);
     void _on_fcm_token(const QString& token);
     void _on_plugin_notification_action(const QString& action, const QString& room_id);
     // A 401 to the stored identity: said once on the console and signalled, per identity.

@@ -337,8 +337,8 @@ int Autoplay::run(QGuiApplication& app, const QStringList& args) {
         report.ticks_applied = m.ticks_applied;
         report.inputs_sent = m.inputs_sent;
         report.snaps = m.snaps;
-        report.recon_err_median = quantile(m.recon_errors, 0.5);
-        report.recon_err_p95 = quantile(m.recon_errors, 0.95);
+        report.recon_err_median = m.recon_errors.quantile(0.5);
+        report.recon_err_p95 = m.recon_errors.quantile(0.95);
         report.progress_reported = m.progress_reports;
         report.score_gained = m.reported_score - 15;
         if (pilot_ptr) {

@@ -4,12 +4,16 @@
 #include "actors/Fish3D.h"
 #include "render/MeshCache.h"
 #include "render/Primitives.h"
+#include "support/ConsoleCapture.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QRegularExpression>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QTest>
@@ -129,6 +133,23 @@ QColor patch(const QImage& image, QPoint centre, int half) {
         }
     }
     return QColor(qRound(r / n), qRound(g / n), qRound(b / n));
+}
+
+// The fish scene above in a file of its own.
+QString scene_file(const QTemporaryDir& dir, const QString& name) {
+    QFile file(dir.filePath(name));
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(SCENE);
+    }
+    return file.fileName();
+}
+
+// An actor of the i-th species in the list, seeded by i.
+std::unique_ptr<gw::Fish3D> species_actor(int i) {
+    auto f = std::make_unique<gw::Fish3D>();
+    f->set_rng_seed(static_cast<std::uint64_t>(i));
+    f->update_appearance(QString::fromLatin1(SPECIES[i % 5]));
+    return f;
 }
 
 std::unique_ptr<QQuickView> load_view(const QString& path,
@@ -286,17 +307,12 @@ private Q_SLOTS:
 
     void views_survive_churn_and_species_changes() {
         QTemporaryDir dir;
-        QFile file(dir.filePath(QStringLiteral("churn.qml")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(SCENE);
-        file.close();
+        const QString scene = scene_file(dir, QStringLiteral("churn.qml"));
 
         std::vector<std::unique_ptr<gw::Fish3D>> actors;
         int made = 0;
         const auto add = [&] {
-            auto f = std::make_unique<gw::Fish3D>();
-            f->set_rng_seed(static_cast<std::uint64_t>(made));
-            f->update_appearance(QString::fromLatin1(SPECIES[made % 5]));
+            auto f = species_actor(made);
             gw::Fish3D::SnapshotFields s;
             s.px = -200 + 100 * (made % 5);
             s.py = 0;
@@ -323,7 +339,7 @@ private Q_SLOTS:
         window.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
         window.engine()->addImportPath(QStringLiteral("qrc:/"));
         window.setInitialProperties({{QStringLiteral("fish"), as_list()}});
-        window.setSource(QUrl::fromLocalFile(file.fileName()));
+        window.setSource(QUrl::fromLocalFile(scene));
         QVERIFY2(
             window.status() == QQuickView::Ready,
             qPrintable(window.errors().isEmpty() ? QString() : window.errors().first().toString()));
@@ -436,6 +452,117 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(shown(name), 1, 5000);
         }
         window.hide();
+    }
+
+    // A particle kind that still holds its delegate when its system goes builds particles anew
+    // from a context already gone ("Cannot create a component in an invalid context"). Whether
+    // that shows depends on the order of declarations in the file (a delegate component declared
+    // after the system is still there when the system goes), so every layout that gives a
+    // particle kind a delegate lets go of it first, whatever its order.
+    void particle_kinds_let_go_of_their_delegates_data() {
+        QTest::addColumn<QString>("path");
+        QDirIterator it(QStringLiteral(":/qt/qml/Gillwick/Scenes"), {QStringLiteral("*.qml")},
+                        QDir::Files, QDirIterator::Subdirectories);
+        int files = 0;
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            if (f.readAll().contains("ModelParticle3D")) {
+                QTest::newRow(qPrintable(path.section(QLatin1Char('/'), -2))) << path;
+                ++files;
+            }
+        }
+        QVERIFY(files >= 2); // the ocean's and the fish's particle kinds
+    }
+
+    void particle_kinds_let_go_of_their_delegates() {
+        QFETCH(QString, path);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        const qsizetype destruction = text.indexOf(QStringLiteral("Component.onDestruction"));
+        const QString release = destruction < 0 ? QString() : text.mid(destruction, 400);
+        static const QRegularExpression kind(
+            QStringLiteral(R"(ModelParticle3D\s*\{\s*id:\s*(\w+)[^}]*?delegate:)"),
+            QRegularExpression::DotMatchesEverythingOption);
+        int kinds = 0;
+        for (auto m = kind.globalMatch(text); m.hasNext();) {
+            const QString id = m.next().captured(1);
+            ++kinds;
+            QVERIFY2(release.contains(id + QStringLiteral(".delegate = null")),
+                     qPrintable(id + QStringLiteral(" keeps its delegate when it goes")));
+        }
+        QVERIFY(kinds > 0);
+    }
+
+    // A view without a container's shared particles makes its own. Views that go while their
+    // particles fly, and a screen that goes with its views (the screen manager unparents it and
+    // deletes it later), must not have a particle kind build particles anew from a context that
+    // is already gone.
+    void own_particles_go_without_an_invalid_context() {
+        QTemporaryDir dir;
+        const QString scene = scene_file(dir, QStringLiteral("own.qml"));
+
+        std::vector<std::unique_ptr<gw::Fish3D>> actors;
+        QVariantList list;
+        for (int i = 0; i < 3; ++i) {
+            auto f = species_actor(i);
+            f->is_local_player = true;
+            gw::Fish3D::SnapshotFields s;
+            s.px = -150 + 150 * i;
+            s.py = 0;
+            s.pz = 0;
+            s.vx = 300;
+            s.boost = true;
+            f->update_state(s);
+            list << QVariant::fromValue(f.get());
+            actors.push_back(std::move(f));
+        }
+        gw::test::ConsoleCapture::lines().clear();
+        gw::test::ConsoleCapture::install();
+
+        QQuickWindow window;
+        window.resize(480, 270);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine, QUrl::fromLocalFile(scene));
+        QObject* made = component.createWithInitialProperties({{QStringLiteral("fish"), list}});
+        auto* screen = qobject_cast<QQuickItem*>(made);
+        QVERIFY2(screen, qPrintable(component.errorString()));
+        screen->setParentItem(window.contentItem());
+        int frame = 0;
+        QObject::connect(&window, &QQuickWindow::afterAnimating, &window, [&] {
+            ++frame;
+            for (auto& f : actors) {
+                f->set_camera_position({0, 1, 14});
+                f->process(1.0 / 60.0);
+            }
+            if (frame == 20) {
+                actors[0]->trigger_bite(QStringLiteral("+2"));
+                actors[1]->trigger_celebration();
+            }
+            if (frame == 30 && screen) {
+                // One view goes while the scene stays.
+                screen->setProperty("fish", list.mid(1));
+            }
+            if (frame == 45 && screen) {
+                screen->setVisible(false);
+                screen->setParentItem(nullptr);
+                screen->deleteLater();
+                screen = nullptr;
+            }
+            window.update();
+        });
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY_WITH_TIMEOUT(frame >= 60, 60000);
+        window.hide();
+        gw::test::ConsoleCapture::uninstall();
+        const QStringList bad =
+            gw::test::ConsoleCapture::lines().filter(QStringLiteral("invalid context"));
+        QVERIFY2(bad.isEmpty(), qPrintable(bad.join(QLatin1Char('\n'))));
     }
 };
 

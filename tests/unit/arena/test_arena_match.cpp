@@ -150,7 +150,7 @@ private Q_SLOTS:
         _game->_on_game_tick(tick_of({s}));
         const OwnFishPrediction& p = _game->match().prediction;
         QCOMPARE(_game->match().snaps, snapped ? 1 : 0);
-        QVERIFY(qAbs(_game->match().recon_errors.back() - px) < 1e-6);
+        QVERIFY(qAbs(_game->match().last_recon_error - px) < 1e-6);
         const double after = p.drawn_position().x;
         if (in_place) {
             QCOMPARE(after, static_cast<double>(drawn.x()));

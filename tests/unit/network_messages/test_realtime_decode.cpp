@@ -1,3 +1,4 @@
+#include "network/FieldLimits.h"
 #include "network/RealtimeMessages.h"
 
 #include <QTest>
@@ -149,15 +150,17 @@ void TestRealtimeDecode::join_error_message() {
 
 void TestRealtimeDecode::rooms_and_notifications() {
     ServerMessage m = decode(R"({"action":"rooms_list","rooms":[
-        {"id":"r1","name":"Reef","players":3,"maxPlayers":10.5,"private":false,"tags":["a"]},
+        {"roomId":"r1","roomName":"Reef","players":3,"maxPlayers":10.5,"private":false,
+         "tags":["a"]},
         "not a room", 5,
-        {"id":"r2","owner":null}]})");
+        {"RoomId":"r2","owner":null}]})");
     QCOMPARE(m.action, ServerAction::RoomsList);
     QCOMPARE(m.rooms.size(), 2);
     const QVariantMap r1 = m.rooms.at(0).toMap();
-    QCOMPARE(r1.value(u"name"_qs).toString(), u"Reef"_qs);
+    QCOMPARE(r1.value(u"roomName"_qs).toString(), u"Reef"_qs);
     QCOMPARE(r1.value(u"players"_qs).toLongLong(), 3);
-    QCOMPARE(r1.value(u"maxPlayers"_qs).toDouble(), 10.5);
+    QCOMPARE(r1.value(u"maxPlayers"_qs).toLongLong(), 10); // cut toward zero
+    QCOMPARE(m.rooms.at(1).toMap().value(u"roomId"_qs).toString(), u"r2"_qs);
     QCOMPARE(r1.value(u"private"_qs).toBool(), false);
     QCOMPARE(r1.value(u"tags"_qs).toList(), QVariantList{u"a"_qs});
     QVERIFY(m.rooms.at(1).toMap().value(u"owner"_qs).isNull());
@@ -247,13 +250,13 @@ void TestRealtimeDecode::fish_snapshot_values_and_wrong_types() {
     const FishSnapshot& b = t.fishes[1];
     QCOMPARE(b.id, u"1234"_qs);
     QVERIFY(!b.name && !b.fish_id && !b.px && !b.hp);
-    QCOMPARE(b.score, std::optional<qint64>(-3)); // cut toward zero, not floor
+    QCOMPARE(b.score, std::optional<qint64>(0)); // a score is never below 0
     QVERIFY(b.alive);
     QVERIFY(!b.boost);
     QCOMPARE(b.facing, -2.0);
 
     QCOMPARE(t.fishes[2].id, u"12.5"_qs);
-    QCOMPARE(t.fishes[2].score, std::optional<qint64>(std::numeric_limits<qint64>::max() - 1023));
+    QCOMPARE(t.fishes[2].score, std::optional<qint64>(FieldLimits::MAX_COUNT));
 }
 
 void TestRealtimeDecode::food_items_data() {
@@ -401,6 +404,7 @@ void TestRealtimeDecode::decoder_survives_reuse_across_sizes() {
     }
     // Cached (up to 48 bytes) and uncached lengths, texts of one length that differ in their last
     // byte, and an escaped text, each read twice so that the second read comes from the cache.
+    // Species ids carry them: names are cut shorter than the cache's longest text.
     const QList<QByteArray> names = {"",
                                      QByteArray(47, 'a') + "b",
                                      QByteArray(47, 'a') + "c",
@@ -409,14 +413,14 @@ void TestRealtimeDecode::decoder_survives_reuse_across_sizes() {
                                      "x"};
     QByteArray named;
     for (const QByteArray& n : names) {
-        named += (named.isEmpty() ? "" : ",") + QByteArray(R"({"name":")") + n + "\"}";
+        named += (named.isEmpty() ? "" : ",") + QByteArray(R"({"fishId":")") + n + "\"}";
     }
     for (int round = 0; round < 2; ++round) {
         const GameTick t = tick_of(R"({"fishes":[)" + named + "]}");
         QCOMPARE(t.fishes.size(), size_t(names.size()));
         for (qsizetype i = 0; i < names.size(); ++i) {
             const QString expected = i == 4 ? u"Balık"_qs : QString::fromLatin1(names[i]);
-            QCOMPARE(t.fishes[size_t(i)].name, std::optional<QString>(expected));
+            QCOMPARE(t.fishes[size_t(i)].fish_id, std::optional<QString>(expected));
         }
     }
     const QByteArray prefix = R"({"action":"auth_ok","playerId":"abcdef"})";
