@@ -164,7 +164,7 @@ bool TourContext::click(const QString& object_name) const {
     return true;
 }
 
-bool TourContext::hover(const QString& object_name) const {
+bool TourContext::hover(const QString& object_name) {
     QQuickItem* target = wait_for(object_name);
     if (!target || target->width() <= 0 || target->height() <= 0) {
         return false;
@@ -174,8 +174,19 @@ bool TourContext::hover(const QString& object_name) const {
     QMouseEvent move(QEvent::MouseMove, at, w.mapToGlobal(at), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QCoreApplication::sendEvent(&w, &move);
+    _hovering = true;
     settle(60);
     return true;
+}
+
+void TourContext::end_hover() {
+    if (!_hovering) {
+        return;
+    }
+    _hovering = false;
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&window(), &leave);
+    settle(30);
 }
 
 void TourContext::key(int key, const QString& text) const {
@@ -444,6 +455,7 @@ int run_screens_tour(QGuiApplication& app, const QStringList& args) {
             ++written;
             say(QStringLiteral("wrote %1").arg(path));
         }
+        ctx.end_hover();
         for (qsizetype i = failures_before; i < ctx.failures().size(); ++i) {
             complain(ctx.failures().at(i));
         }

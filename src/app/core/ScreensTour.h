@@ -53,8 +53,11 @@ public:
     }
     // A left-button press and release at the item's centre; false when it is not shown.
     bool click(const QString& object_name) const;
-    // The mouse pointer moves onto the item's centre (hover), without a press.
-    bool hover(const QString& object_name) const;
+    // The mouse pointer moves onto the item's centre (hover), without a press. The tour lets
+    // the window forget it after the state's picture: a window that believes the pointer is in
+    // it takes the real pointer's moves, which other windows on the display make.
+    bool hover(const QString& object_name);
+    void end_hover();
     // Focuses the named text input and types the text key by key.
     bool type(const QString& object_name, const QString& text) const;
     void key(int key, const QString& text = {}) const;
@@ -70,6 +73,7 @@ private:
 
     GameWindow& _window;
     QStringList _failures;
+    bool _hovering = false;
 };
 
 // One picture of the tour. States run in `order`, each from whatever the previous one left;

@@ -71,8 +71,14 @@ bool show_lobby(TourContext& t) {
     if (!menu) {
         return false;
     }
-    // The server's permanent rooms replace the defaults once the quiet refresh answers.
-    for (int waited = 0; menu->rooms()->cache().isEmpty() && waited < 5000; waited += 50) {
+    // The server's permanent rooms replace the ones the lobby holds itself once the quiet
+    // refresh answers.
+    const auto heard = [menu] {
+        const QVariantList& cache = menu->rooms()->cache();
+        return !cache.isEmpty() &&
+               !cache.first().toMap().value(QString::fromLatin1(RoomCard::LOCAL_ONLY_KEY)).toBool();
+    };
+    for (int waited = 0; !heard() && waited < 5000; waited += 50) {
         t.settle(50);
     }
     t.settle(400);
@@ -311,8 +317,11 @@ const TourStateRegistration creator_code_state{
              return false;
          }
          t.settle(500);
+         const QString room = network.current_room_id;
          network.leave_room();
-         if (!show_lobby(t) || !t.type(QStringLiteral("SearchInput"), QStringLiteral("secret"))) {
+         MainMenu* menu = show_lobby(t) ? lobby(t) : nullptr;
+         if (!menu || !wait_for_card(t, *menu, room) ||
+             !t.type(QStringLiteral("SearchInput"), QStringLiteral("secret"))) {
              return false;
          }
          t.settle(300);
@@ -602,9 +611,7 @@ const TourStateRegistration signed_in_again_state{
          MainMenu* menu = lobby(t);
          NetworkManager& network = t.services().network();
          const QString before = network.jwt_token;
-         // The pointer leaves the bell of the state before, so its hint goes.
-         if (!menu || !t.hover(QStringLiteral("RoomsScroll")) ||
-             !t.click(QStringLiteral("SignInAgainBtn"))) {
+         if (!menu || !t.click(QStringLiteral("SignInAgainBtn"))) {
              return false;
          }
          for (int waited = 0; network.jwt_token == before && waited < 8000; waited += 50) {

@@ -663,7 +663,17 @@ void TestE2e::private_room_joined_by_invite_code() {
     QCOMPARE(info.value(QStringLiteral("botCount")).toLongLong(), 2);
     QCOMPARE(info.value(QStringLiteral("currentPlayers")).toLongLong(), 2);
     QCOMPARE(info.value(QStringLiteral("hasInviteCode")).toBool(), true);
-    QCOMPARE(info.value(QStringLiteral("inviteCode")).toString(), QString());
+    // The server never lists the code; only its creator's client fills in the code it made.
+    QCOMPARE(info.value(QStringLiteral("inviteCode")).toString(), QStringLiteral("Reef42"));
+    listed = false;
+    friend_.nm.fetch_rooms(&ctx, [&](const QVariantList& r) {
+        rooms = r;
+        listed = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(listed, 5000);
+    for (const QVariant& v : std::as_const(rooms)) {
+        QCOMPARE(v.toMap().value(QStringLiteral("inviteCode")).toString(), QString());
+    }
 
     for (const QString& code : {QStringLiteral("WRONG"), QString()}) {
         Client stranger(_server->port(), QStringLiteral("Stranger"));
