@@ -15,6 +15,7 @@
 #include "network/NetworkManager.h"
 #include "platform/CredentialStore.h"
 #include "platform/DesktopGoogleSignIn.h"
+#include "ui/ParentalGate.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -183,6 +184,13 @@ private Q_SLOTS:
         const QString nickname = auth->google_nick();
         QVERIFY(!nickname.isEmpty());
         QVERIFY(ui.click(QStringLiteral("GoogleContinueBtn")));
+        // The browser leaves the game: a grown-up answers the sum first.
+        ParentalGate* gate = auth->gate();
+        QVERIFY(gate && gate->visible());
+        QVERIFY(ui.type(QStringLiteral("ParentalGateInput"),
+                        QString::number(gate->first() + gate->second())));
+        QVERIFY(ui.click(QStringLiteral("ParentalGateCheckBtn")));
+        QVERIFY(!gate->visible());
 
         const QJsonObject authorize = next_event(QStringLiteral("authorize"));
         QCOMPARE(authorize.value(QLatin1String("query"))
@@ -202,8 +210,9 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(auth->google_continue_enabled() &&
                                          !auth->google_message().startsWith(QStringLiteral("🔵")),
                                      15000);
+            // The server's own reason is for the log; the child reads the game's friendly line.
             QCOMPARE(auth->google_message(),
-                     QStringLiteral("Google sign-in is not set up on this server."));
+                     window.runtime().services().lang().t(QStringLiteral("google_failed")));
             QCOMPARE(auth->google_message_color(), QColor::fromRgbF(1.0f, 0.48f, 0.48f));
             QVERIFY(ui.item(QStringLiteral("GoogleFormCard")));
             QCOMPARE(window.runtime().screens()->current_path(),
