@@ -1,11 +1,13 @@
 // The tour's pictures of the arena: the start, a combo with a celebration, the damage flash, the
-// respawn card, the pause card, the leaderboard with the own row, and the controls (the hint on
+// respawn card, the pause card, the leaderboard with the own row (among the top rows and below
+// them), and the controls (the hint on
 // desktop, the joystick and boost button on a phone). The screen runs on the real services; its
 // ticks are made here, as the server would send them, and the HUD's animations are held still.
 #include "app/core/ScreensTour.h"
 #include "app/core/Services.h"
 #include "arena/ArenaGame.h"
 #include "network/NetworkManager.h"
+#include "network/TickFolder.h"
 
 #include <cmath>
 
@@ -20,6 +22,10 @@ struct Scene {
     bool alive = true;
     double respawn = 3.4;
     bool me_on_board = false;
+    // How many the server ranks, and the own fish's place among them (0: second when
+    // me_on_board, else not ranked).
+    int ranked = 5;
+    int own_place = 0;
 };
 
 GameTick make_tick(const Scene& s, std::vector<TickEvent> events = {}) {
@@ -71,14 +77,22 @@ GameTick make_tick(const Scene& s, std::vector<TickEvent> events = {}) {
     t.foods = std::move(foods);
     t.events = std::move(events);
     const char* board[] = {"Pearl", "Bubbles", "Ziggy", "Finn", "Coral"};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < s.ranked; ++i) {
+        const bool mine = s.own_place > 0 ? i + 1 == s.own_place : i == 1 && s.me_on_board;
         LeaderboardEntry e;
         e.rank = i + 1;
-        e.name = QString::fromLatin1(board[i]);
-        e.id = i == 1 && s.me_on_board ? ME : QStringLiteral("bot_%1").arg(i);
-        e.score = 900 - 150 * i;
+        // The board's second name is the player's: another fish takes the place when the
+        // player is ranked elsewhere.
+        const bool named = i < 5 && !(i == 1 && s.own_place > 0);
+        e.name = mine    ? QStringLiteral("Bubbles")
+                 : named ? QString::fromLatin1(board[i])
+                         : QStringLiteral("Reefer %1").arg(i + 1);
+        e.id = mine ? ME : QStringLiteral("bot_%1").arg(i);
+        e.score = i < 5 ? 900 - 150 * i : 300 - 20 * (i - 4);
         t.leaderboard.push_back(e);
     }
+    // As the client takes every tick: the top rows and the own row.
+    TickFolder::bound(t, ME);
     return t;
 }
 
@@ -235,6 +249,19 @@ const TourStateRegistration leaderboard_state{
          Scene s;
          s.score = 750;
          s.me_on_board = true;
+         return arena(t, s) != nullptr;
+     }}};
+
+// A player outside the top ten sees their own place under it.
+const TourStateRegistration leaderboard_below_state{
+    {QStringLiteral("arena_leaderboard_own_row_below_top"),
+     865,
+     {QStringLiteral("LeaderboardPanel"), QStringLiteral("RowsVBox"), QStringLiteral("CrownIcon")},
+     [](TourContext& t) {
+         Scene s;
+         s.score = 120;
+         s.ranked = 14;
+         s.own_place = 14;
          return arena(t, s) != nullptr;
      }}};
 

@@ -1,4 +1,5 @@
 #include "core/Clock.h"
+#include "core/Histogram.h"
 #include "core/JsonRead.h"
 #include "core/Level.h"
 #include "core/MathUtil.h"
@@ -26,6 +27,9 @@ private Q_SLOTS:
     void json_reads_data();
     void json_reads();
     void json_parse_rejects_non_objects();
+    void text_is_cut_by_characters_data();
+    void text_is_cut_by_characters();
+    void histogram_reads_like_the_sorted_values();
     void storage_round_trip_and_atomic_replace();
     void math_helpers();
     void fake_clock();
@@ -158,6 +162,51 @@ void TestCore::storage_round_trip_and_atomic_replace() {
     QVERIFY(QDir().mkpath(Storage::path(QStringLiteral("blocked.json"))));
     QVERIFY(!Storage::write(QStringLiteral("blocked.json"), "x"));
     Storage::set_data_dir({});
+}
+
+void TestCore::text_is_cut_by_characters_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<QString>("cut");
+    QTest::newRow("shorter") << u"Nemo"_qs << 24 << u"Nemo"_qs;
+    QTest::newRow("longer") << u"abcdef"_qs << 4 << u"abcd"_qs;
+    // Three fish are six UTF-16 units: the cut counts characters and never halves one.
+    QTest::newRow("outside the BMP") << u"🐠🐠🐠x"_qs << 2 << u"🐠🐠"_qs;
+    QTest::newRow("a lone half counts once")
+        << QString(QChar(0xD83D)) + u"ab"_qs << 2 << QString(QChar(0xD83D)) + u"a"_qs;
+    QTest::newRow("none") << u"abc"_qs << 0 << QString();
+}
+
+void TestCore::text_is_cut_by_characters() {
+    QFETCH(QString, text);
+    QFETCH(int, max);
+    QFETCH(QString, cut);
+    QCOMPARE(json::cut_text(text, max), cut);
+}
+
+void TestCore::histogram_reads_like_the_sorted_values() {
+    Histogram h;
+    QCOMPARE(h.quantile(0.5), 0.0);
+    std::vector<double> values;
+    Rng rng(11);
+    for (int i = 0; i < 20000; ++i) {
+        // Mostly small errors, some large, a few beyond the buckets, and ones that are not numbers.
+        const double v = i % 97 == 0 ? 5000.0 + i : rng.randf() * (i % 5 == 0 ? 900.0 : 120.0);
+        values.push_back(v);
+        h.push_back(v);
+        h.push_back(std::nan(""));
+    }
+    std::sort(values.begin(), values.end());
+    QCOMPARE(h.size(), qint64(values.size()));
+    for (double q : {0.0, 0.05, 0.5, 0.95}) {
+        const double exact = values[static_cast<size_t>(q * (values.size() - 1))];
+        QVERIFY2(
+            std::abs(h.quantile(q) - exact) <= 1.0,
+            qPrintable(QStringLiteral("q %1: %2 for %3").arg(q).arg(h.quantile(q)).arg(exact)));
+    }
+    // Beyond the buckets the largest value seen stands for them.
+    QCOMPARE(h.quantile(1.0), values.back());
+    QCOMPARE(h.max(), values.back());
 }
 
 void TestCore::math_helpers() {

@@ -34,6 +34,8 @@ private Q_SLOTS:
     void join_error_message_data();
     void join_error_message();
     void rooms_and_notifications();
+    void room_records_are_bounded_data();
+    void room_records_are_bounded();
     void missing_tick_keys_are_absent();
     void fish_snapshot_missing_keys_keep_previous();
     void fish_snapshot_values_and_wrong_types();
@@ -146,6 +148,56 @@ void TestRealtimeDecode::join_error_message() {
     const ServerMessage m = decode(frame);
     QCOMPARE(m.action, ServerAction::JoinError);
     QCOMPARE(m.message, message);
+}
+
+void TestRealtimeDecode::room_records_are_bounded_data() {
+    QTest::addColumn<QByteArray>("rooms");
+    QTest::addColumn<QStringList>("ids");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariant>("value"); // of the first room; an invalid one: the key is gone
+    QTest::newRow("more players than room")
+        << QByteArray(R"([{"roomId":"a","currentPlayers":50,"maxPlayers":12}])") << QStringList{"a"}
+        << "currentPlayers" << QVariant(12);
+    QTest::newRow("capacity missing: the card's 36")
+        << QByteArray(R"([{"roomId":"a","currentPlayers":50}])") << QStringList{"a"}
+        << "currentPlayers" << QVariant(36);
+    QTest::newRow("a fraction is cut toward zero")
+        << QByteArray(R"([{"roomId":"a","pingMs":-0.9}])") << QStringList{"a"} << "pingMs"
+        << QVariant(0);
+    QTest::newRow("a count of another kind stays for the card's default")
+        << QByteArray(R"([{"roomId":"a","botCount":"many"}])") << QStringList{"a"} << "botCount"
+        << QVariant(QStringLiteral("many"));
+    QTest::newRow("a long name is cut")
+        << QByteArray(R"([{"roomId":"a","roomName":")" + QByteArray(100, 'r') + R"("}])")
+        << QStringList{"a"} << "roomName" << QVariant(QString(40, QLatin1Char('r')));
+    QTest::newRow("a name that is no text is dropped")
+        << QByteArray(R"([{"roomId":"a","roomName":7}])") << QStringList{"a"} << "roomName"
+        << QVariant();
+    QTest::newRow("ids: empty, a number, repeated, capitalised")
+        << QByteArray(
+               R"([{"roomId":""},{"roomId":5},{"RoomId":"b"},{"roomId":"b"},{"roomId":"c"}])")
+        << QStringList{"b", "c"} << "roomId" << QVariant(QStringLiteral("b"));
+}
+
+void TestRealtimeDecode::room_records_are_bounded() {
+    QFETCH(QByteArray, rooms);
+    QFETCH(QStringList, ids);
+    QFETCH(QString, key);
+    QFETCH(QVariant, value);
+    const ServerMessage m = decode(R"({"action":"rooms_list","rooms":)" + rooms + "}");
+    QStringList got;
+    for (const QVariant& r : m.rooms) {
+        got << r.toMap().value(u"roomId"_qs).toString();
+    }
+    QCOMPARE(got, ids);
+    const QVariantMap first = m.rooms.value(0).toMap();
+    if (!value.isValid()) {
+        QVERIFY(!first.contains(key));
+    } else if (value.typeId() == QMetaType::Int) {
+        QCOMPARE(first.value(key).toLongLong(), value.toLongLong());
+    } else {
+        QCOMPARE(first.value(key), value);
+    }
 }
 
 void TestRealtimeDecode::rooms_and_notifications() {

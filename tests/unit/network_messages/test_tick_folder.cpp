@@ -66,6 +66,34 @@ FoodItem food(qint64 id) {
     return f;
 }
 
+// `n` fish "f0".."f<n-1>" on the x axis at x = 10·i, scoring 1000 - i, and a ranking of
+// `ranked` of them in score order ("f0" first).
+GameTick crowd(int n, int ranked) {
+    GameTick t;
+    for (int i = 0; i < n; ++i) {
+        FishSnapshot f;
+        f.id = QStringLiteral("f%1").arg(i);
+        f.px = 10.0 * i;
+        f.score = 1000 - i;
+        t.fishes.push_back(f);
+    }
+    for (int i = 0; i < ranked; ++i) {
+        LeaderboardEntry e;
+        e.rank = i + 1;
+        e.id = QStringLiteral("f%1").arg(i);
+        t.leaderboard.push_back(e);
+    }
+    return t;
+}
+
+QStringList fish_ids(const GameTick& t) {
+    QStringList out;
+    for (const FishSnapshot& f : t.fishes) {
+        out << f.id;
+    }
+    return out;
+}
+
 } // namespace
 
 class TestTickFolder : public QObject {
@@ -76,6 +104,8 @@ private Q_SLOTS:
     void folding();
     void single_tick_passes_unchanged();
     void events_and_newest_keys();
+    void bound_keeps_the_nearest_fish_and_the_own_row_data();
+    void bound_keeps_the_nearest_fish_and_the_own_row();
     void long_stall_keeps_every_food_change_and_drops_stale_events_data();
     void long_stall_keeps_every_food_change_and_drops_stale_events();
 };
@@ -179,6 +209,54 @@ void TestTickFolder::events_and_newest_keys() {
     QCOMPARE(got.fishes.front().id, u"b"_qs);
     QCOMPARE(got.leaderboard.size(), size_t(1));
     QCOMPARE(got.leaderboard.front().score, 30);
+}
+
+void TestTickFolder::bound_keeps_the_nearest_fish_and_the_own_row_data() {
+    QTest::addColumn<int>("fish");
+    QTest::addColumn<int>("ranked");
+    QTest::addColumn<QString>("own");
+    QTest::addColumn<QStringList>("first_and_last_fish"); // empty: the fish are not cut
+    QTest::addColumn<QString>("last_row");                // "id rank"; empty: no row
+    QTest::addColumn<int>("rows");
+    QTest::newRow("a room's worth passes") << 72 << 10 << "f3" << QStringList{} << "f9 10" << 10;
+    QTest::newRow("too many, no own fish: the first ones")
+        << 100 << 10 << "" << QStringList{"f0", "f71"} << "f9 10" << 10;
+    // 35 on each side of the own fish, and of the two next the one listed first.
+    QTest::newRow("too many around the own fish: the nearest, in order")
+        << 200 << 10 << "f150" << QStringList{"f114", "f185"} << "f150 151" << 11;
+    QTest::newRow("own fish ranked below the top: its own entry")
+        << 40 << 30 << "f25" << QStringList{} << "f25 26" << 11;
+    QTest::newRow("own fish in the top: nothing added")
+        << 40 << 30 << "f4" << QStringList{} << "f9 10" << 10;
+    QTest::newRow("own fish not ranked: its place from the scores")
+        << 40 << 10 << "f33" << QStringList{} << "f33 34" << 11;
+    QTest::newRow("no ranking sent: none made") << 40 << 0 << "f33" << QStringList{} << "" << 0;
+}
+
+void TestTickFolder::bound_keeps_the_nearest_fish_and_the_own_row() {
+    QFETCH(int, fish);
+    QFETCH(int, ranked);
+    QFETCH(QString, own);
+    QFETCH(QStringList, first_and_last_fish);
+    QFETCH(QString, last_row);
+    QFETCH(int, rows);
+    GameTick t = crowd(fish, ranked);
+    const QStringList before = fish_ids(t);
+    const bool cut = TickFolder::bound(t, own);
+    QCOMPARE(cut, !first_and_last_fish.isEmpty());
+    const QStringList after = fish_ids(t);
+    if (cut) {
+        QCOMPARE(after.size(), qsizetype(TickFolder::MAX_FISHES));
+        QCOMPARE((QStringList{after.front(), after.back()}), first_and_last_fish);
+        QVERIFY(own.isEmpty() || after.contains(own));
+    } else {
+        QCOMPARE(after, before);
+    }
+    QCOMPARE(static_cast<int>(t.leaderboard.size()), rows);
+    if (!last_row.isEmpty()) {
+        const LeaderboardEntry& e = t.leaderboard.back();
+        QCOMPARE(e.id + QLatin1Char(' ') + QString::number(e.rank), last_row);
+    }
 }
 
 void TestTickFolder::long_stall_keeps_every_food_change_and_drops_stale_events_data() {

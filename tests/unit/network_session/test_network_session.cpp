@@ -124,6 +124,10 @@ void TestNetworkSession::load_data() {
         << true << ""
         << "Balık"
         << "guest" << qint64(1) << qint64(0) << "clownfish" << false;
+    QTest::newRow("a nickname saved whole loads cleaned")
+        << QByteArray(R"({"userId":"u1","nickname":"  )" + QByteArray(100000, 'N') + R"("})")
+        << true << "" << QString(24, QLatin1Char('N')) << "guest" << qint64(1) << qint64(0)
+        << "clownfish" << false;
     QTest::newRow("numeric userId is no identity")
         << QByteArray(R"({"userId":42})") << false << ""
         << "Balık"
