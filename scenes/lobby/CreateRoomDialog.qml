@@ -55,29 +55,38 @@ LobbyDim {
                 }
                 LobbyLabel { unit: root.unit; objectName: "BotCountLabel"; text: root.modal.bot_count_text }
             }
-            RowLayout {
+            Item {
                 objectName: "PrivateCheck"
-                spacing: 10 * root.unit
-                Rectangle {
-                    Layout.preferredWidth: 32 * root.unit
-                    Layout.preferredHeight: 32 * root.unit
-                    radius: 9 * root.unit
-                    color: root.modal.private_checked ? Qt.rgba(0.11, 0.78, 0.42, 1)
-                                                      : Qt.rgba(0.03, 0.14, 0.32, 1)
-                    border.width: 3
-                    border.color: Qt.rgba(0.52, 0.98, 0.72, 1)
-                    Text {
-                        anchors.centerIn: parent
-                        visible: root.modal.private_checked
-                        text: "✔"
-                        color: "white"
-                        font.pixelSize: KidsUITheme.text_px(20, root.unit)
-                        font.bold: true
+                implicitWidth: checkRow.implicitWidth
+                implicitHeight: checkRow.implicitHeight
+                RowLayout {
+                    id: checkRow
+                    anchors.fill: parent
+                    spacing: 10 * root.unit
+                    Rectangle {
+                        Layout.preferredWidth: 32 * root.unit
+                        Layout.preferredHeight: 32 * root.unit
+                        radius: 9 * root.unit
+                        color: root.modal.private_checked ? Qt.rgba(0.11, 0.78, 0.42, 1)
+                                                          : Qt.rgba(0.03, 0.14, 0.32, 1)
+                        border.width: 3
+                        border.color: Qt.rgba(0.52, 0.98, 0.72, 1)
+                        Text {
+                            anchors.centerIn: parent
+                            visible: root.modal.private_checked
+                            text: "✔"
+                            color: "white"
+                            font.pixelSize: KidsUITheme.text_px(20, root.unit)
+                            font.bold: true
+                        }
                     }
+                    LobbyLabel { unit: root.unit; text: root.modal.texts.create_private || "" }
                 }
-                LobbyLabel { unit: root.unit; text: root.modal.texts.create_private || "" }
-                TapHandler {
-                    onTapped: root.modal.private_checked = !root.modal.private_checked
+                // A press held as long as a child likes still toggles it on release.
+                MouseArea {
+                    anchors.fill: parent
+                    cursorShape: Qt.PointingHandCursor
+                    onClicked: root.modal.private_checked = !root.modal.private_checked
                 }
             }
             RowLayout {

@@ -32,6 +32,6 @@ ToyPanel {
         font.family: KidsUITheme.FONT_FAMILY
         font.pixelSize: KidsUITheme.text_px(20, root.unit)
         font.bold: true
+        MouseArea { anchors.fill: parent; onClicked: root.menu.hide_notice() }
     }
-    TapHandler { onTapped: root.menu.hide_notice() }
 }

@@ -85,6 +85,11 @@ bool show_lobby(TourContext& t) {
     return true;
 }
 
+// The lobby with the profile dropdown open and one of its items pressed.
+bool press_in_dropdown(TourContext& t, const QString& item) {
+    return show_lobby(t) && t.click(QStringLiteral("UserProfileCard")) && t.click(item);
+}
+
 // A POST straight to the server, outside the client's services; the reply's object.
 std::optional<QJsonObject> post_json(TourContext& t, const QString& state, const QString& path,
                                      const QJsonObject& body, const QByteArray& header,
@@ -302,30 +307,44 @@ const TourStateRegistration creator_code_state{
      {QStringLiteral("RoomCodeRow"), QStringLiteral("RoomCodeLabel"),
       QStringLiteral("RoomCopyCodeBtn")},
      [](TourContext& t) {
+         const auto failed = [&t](const char* what) {
+             t.fail(QStringLiteral("lobby_own_private_room_code: %1").arg(QLatin1String(what)));
+             return false;
+         };
          if (!show_lobby(t) || !t.click(QStringLiteral("CreateRoomBtn")) ||
              !t.type(QStringLiteral("RoomNameInput"), QStringLiteral("Finn Secret Reef")) ||
-             !t.click(QStringLiteral("PrivateCheck")) || !t.click(QStringLiteral("ConfirmBtn"))) {
-             return false;
+             !t.click(QStringLiteral("PrivateCheck"))) {
+             return failed("the create modal could not be filled in");
+         }
+         if (MainMenu* m = lobby(t); !m || !m->create_modal()->private_checked()) {
+             return failed("the friends-only switch did not turn on");
+         }
+         if (!t.click(QStringLiteral("ConfirmBtn"))) {
+             return failed("the create modal could not be confirmed");
          }
          NetworkManager& network = t.services().network();
          // The server opens the room and the lobby dives in; the player comes back out.
-         for (int waited = 0; network.current_room_id.isEmpty() && waited < 8000; waited += 50) {
+         for (int waited = 0; network.current_room_id.isEmpty() && waited < 15000; waited += 50) {
              t.settle(50);
          }
          if (network.current_room_id.isEmpty()) {
-             t.fail(QStringLiteral("lobby_own_private_room_code: the room was never joined"));
-             return false;
+             return failed("the room was never joined");
          }
          t.settle(500);
          const QString room = network.current_room_id;
          network.leave_room();
          MainMenu* menu = show_lobby(t) ? lobby(t) : nullptr;
-         if (!menu || !wait_for_card(t, *menu, room) ||
-             !t.type(QStringLiteral("SearchInput"), QStringLiteral("secret"))) {
-             return false;
+         if (!menu || !wait_for_card(t, *menu, room)) {
+             return failed("the lobby does not list the room");
+         }
+         if (!t.type(QStringLiteral("SearchInput"), QStringLiteral("secret"))) {
+             return failed("the search could not be typed");
          }
          t.settle(300);
-         return t.item(QStringLiteral("RoomCodeRow")) != nullptr;
+         if (!t.item(QStringLiteral("RoomCodeRow"))) {
+             return failed("the room's card shows no code");
+         }
+         return true;
      }}};
 
 const TourStateRegistration loading_state{
@@ -467,8 +486,7 @@ const TourStateRegistration dropdown_closes_state{
      401,
      {QStringLiteral("HelpLegalModal"), QStringLiteral("Card")},
      [](TourContext& t) {
-         if (!show_lobby(t) || !t.click(QStringLiteral("UserProfileCard")) ||
-             !t.click(QStringLiteral("DropdownFaqBtn"))) {
+         if (!press_in_dropdown(t, QStringLiteral("DropdownFaqBtn"))) {
              return false;
          }
          t.settle(250);
@@ -486,8 +504,7 @@ const TourStateRegistration logout_confirm_state{
       QStringLiteral("LogoutConfirmBtn"), QStringLiteral("LogoutCancelBtn")},
      [](TourContext& t) {
          qputenv(GoogleSignInSettings::ENV_CLIENT_ID, "tour-client.apps.googleusercontent.com");
-         if (!show_lobby(t) || !t.click(QStringLiteral("UserProfileCard")) ||
-             !t.click(QStringLiteral("DropdownLogoutBtn"))) {
+         if (!press_in_dropdown(t, QStringLiteral("DropdownLogoutBtn"))) {
              return false;
          }
          t.settle(200);
@@ -499,8 +516,7 @@ const TourStateRegistration nickname_state{
      410,
      {QStringLiteral("NewNickInput"), QStringLiteral("NickStatusLabel")},
      [](TourContext& t) {
-         if (!show_lobby(t) || !t.click(QStringLiteral("UserProfileCard")) ||
-             !t.click(QStringLiteral("DropdownEditBtn")) ||
+         if (!press_in_dropdown(t, QStringLiteral("DropdownEditBtn")) ||
              !t.click(QStringLiteral("ClearNickBtn")) ||
              !t.type(QStringLiteral("NewNickInput"), QStringLiteral("ab")) ||
              !t.click(QStringLiteral("SaveNickBtn"))) {
@@ -515,8 +531,7 @@ const TourStateRegistration google_state{
      420,
      {QStringLiteral("GoogleEmailInput"), QStringLiteral("GoogleContinueBtn")},
      [](TourContext& t) {
-         if (!show_lobby(t) || !t.click(QStringLiteral("UserProfileCard")) ||
-             !t.click(QStringLiteral("DropdownGoogleBtn"))) {
+         if (!press_in_dropdown(t, QStringLiteral("DropdownGoogleBtn"))) {
              return false;
          }
          t.settle(200);

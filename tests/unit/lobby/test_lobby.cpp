@@ -101,6 +101,30 @@ class TestLobby : public QObject {
         return *_menu;
     }
 
+    // Opens one of the lobby's layers by its short name.
+    static void open_layer(MainMenu& menu, HelpLegalModal& help, const QString& layer) {
+        if (layer == "create")
+            menu.create_modal()->press_open();
+        else if (layer == "code")
+            menu.code_modal()->press_open();
+        else if (layer == "nick")
+            menu.nick_editor()->_open_edit_nick_modal();
+        else if (layer == "google")
+            menu.google_form()->open();
+        else if (layer == "dropdown")
+            menu.profile()->_toggle_user_dropdown();
+        else if (layer == "loading")
+            menu._show_refresh_loading("a", "b", {});
+        else if (layer == "help")
+            help.open(0);
+        else if (layer == "notifications")
+            menu.notifications()->_open_notifications_modal();
+        else if (layer == "logout")
+            menu.logout_confirm()->open();
+        else if (layer == "gate")
+            menu.gate()->ask(&menu, {});
+    }
+
     void route_empty_replies() {
         _server->route("GET /api/rooms", {200, "[]"});
         _server->route("GET /api/notifications", {200, "[]"});
@@ -237,24 +261,13 @@ private Q_SLOTS:
         help.set_lang(_lang.get());
         QSignalSpy blocking(&menu, &MainMenu::blocking_changed);
         QVERIFY(!menu._is_any_blocking_modal_open());
-        if (layer == "create")
-            menu.create_modal()->press_open();
-        else if (layer == "code")
-            menu.code_modal()->press_open();
-        else if (layer == "nick")
-            menu.nick_editor()->_open_edit_nick_modal();
-        else if (layer == "google")
-            menu.google_form()->open();
-        else if (layer == "dropdown")
-            menu.profile()->_toggle_user_dropdown();
-        else if (layer == "loading")
-            menu._show_refresh_loading("a", "b", {});
-        else if (layer == "help") {
+        if (layer == "help") {
             menu.set_help_modal(&help);
             menu.press_faq();
             QCOMPARE(help.current_tab(), 0);
-        } else
-            menu.notifications()->_open_notifications_modal();
+        } else {
+            open_layer(menu, help, layer);
+        }
         QCOMPARE(menu._is_any_blocking_modal_open(), layer != "notifications");
         QCOMPARE(blocking.isEmpty(), layer == "notifications");
         menu.set_help_modal(nullptr);
@@ -747,22 +760,7 @@ private Q_SLOTS:
         menu.set_help_modal(&help);
         menu.profile()->_toggle_user_dropdown();
         QVERIFY(menu.profile()->visible());
-        if (layer == "create")
-            menu.create_modal()->press_open();
-        else if (layer == "code")
-            menu.code_modal()->press_open();
-        else if (layer == "nick")
-            menu.nick_editor()->_open_edit_nick_modal();
-        else if (layer == "help")
-            help.open(0);
-        else if (layer == "notifications")
-            menu.notifications()->_open_notifications_modal();
-        else if (layer == "loading")
-            menu._show_refresh_loading("a", "b", {});
-        else if (layer == "logout")
-            menu.logout_confirm()->open();
-        else
-            menu.gate()->ask(&menu, {});
+        open_layer(menu, help, layer);
         QVERIFY(!menu.profile()->visible());
         QCOMPARE(menu.profile()->arrow(), QStringLiteral("▼"));
         menu.set_help_modal(nullptr);
